@@ -1,0 +1,58 @@
+#pragma once
+// Sound, light, particle and animation handles. Headless they only hold their values; the
+// desktop layer makes them heard and seen.
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class SoundEmitter : public Component {
+    OFFROAD_COMPONENT(SoundEmitter)
+public:
+    std::string clip;         ///< name of a synthesized sound ("engine", "click", …)
+    float volume = 1.0f;      ///< 0 … 1
+    float pitch = 1.0f;       ///< playback rate
+    bool loop = false;
+    bool playOnEnable = false;
+    void play() { playing_ = true; ++playCount_; }
+    void stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return playCount_; }  ///< how many times play() ran
+    void onEnable() override { if (playOnEnable) play(); }
+
+private:
+    bool playing_ = false;
+    int playCount_ = 0;
+};
+
+class LightSource : public Component {
+    OFFROAD_COMPONENT(LightSource)
+public:
+    float intensity = 1.0f;  ///< 0 … 8
+    Color color{1, 1, 1, 1};
+    float range = 10.0f;     ///< m
+};
+
+class ParticleSource : public Component {
+    OFFROAD_COMPONENT(ParticleSource)
+public:
+    float startSpeed = 1.0f;     ///< m/s
+    Color startColor{1, 1, 1, 1};
+    float emissionRate = 10.0f;  ///< particles per second
+    float startSize = 0.3f;      ///< m
+    float lifetime = 1.5f;       ///< s
+};
+
+class AnimatorHandle : public Component {
+    OFFROAD_COMPONENT(AnimatorHandle)
+public:
+    std::string controller;  ///< which animation set drives the node
+    void setTrigger(std::string_view name) { lastTrigger_ = std::string(name); ++triggerCount_; }
+    const std::string& lastTrigger() const { return lastTrigger_; }
+    int triggerCount() const { return triggerCount_; }
+
+private:
+    std::string lastTrigger_;
+    int triggerCount_ = 0;
+};

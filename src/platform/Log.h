@@ -1,0 +1,35 @@
+#pragma once
+// One small logger for the whole game. Per-frame diagnostics use Debug, which is off by default,
+// and the message is only built when its level is enabled.
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+namespace logging {
+
+using Sink = std::function<void(LogLevel, std::string_view)>;
+
+void setSink(Sink sink);           ///< replaces the default sink (stderr)
+void setMinLevel(LogLevel level);  ///< lines below this level are dropped
+LogLevel minLevel();
+void write(LogLevel level, std::string_view message);
+const char* name(LogLevel level);  ///< "debug", "info", "warning", "error"
+
+template <class... Args>
+void print(LogLevel level, const Args&... args) {
+    if (level < minLevel()) return;
+    std::ostringstream out;
+    (out << ... << args);
+    write(level, out.str());
+}
+
+}  // namespace logging
+
+template <class... Args> void logDebug(const Args&... a) { logging::print(LogLevel::Debug, a...); }
+template <class... Args> void logInfo(const Args&... a) { logging::print(LogLevel::Info, a...); }
+template <class... Args> void logWarning(const Args&... a) { logging::print(LogLevel::Warning, a...); }
+template <class... Args> void logError(const Args&... a) { logging::print(LogLevel::Error, a...); }

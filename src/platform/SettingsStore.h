@@ -1,0 +1,46 @@
+#pragma once
+// The persistent key/value store the game logic sees.
+//
+// Reads and writes work on memory and are cheap enough for per-step code: a read never
+// creates a key and never touches the disk. `save()` is the one durable commit; other writes
+// reach the disk by the store's own policy (see the engine's implementation).
+
+#include <functional>
+#include <string_view>
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual float getFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual bool hasKey(std::string_view key) const = 0;
+
+    /// Forces every written value to permanent storage before it returns.
+    virtual void save() = 0;
+    /// Commits pending writes by the store's own policy (the runtime calls it on scene change
+    /// and at exit); not a durability promise.
+    virtual void flush() {}
+    /// Lets the store commit on a timer; called once a frame with real seconds since start.
+    virtual void tick(double /*unscaledSeconds*/) {}
+
+    /// Observes writes (the headless runner prints them). Not called for reads.
+    using WriteObserver = std::function<void(std::string_view key, double value, bool isFloat)>;
+    void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
+    using SaveObserver = std::function<void()>;
+    void setSaveObserver(SaveObserver observer) { saveObserver_ = std::move(observer); }
+
+protected:
+    void notifyWrite(std::string_view key, double value, bool isFloat) const {
+        if (writeObserver_) writeObserver_(key, value, isFloat);
+    }
+    void notifySave() const {
+        if (saveObserver_) saveObserver_();
+    }
+
+private:
+    WriteObserver writeObserver_;
+    SaveObserver saveObserver_;
+};
