@@ -13,7 +13,7 @@ namespace logging {
 
 using Sink = std::function<void(LogLevel, std::string_view)>;
 
-void setSink(Sink sink);           ///< replaces the default sink (stderr)
+void setSink(Sink sink);           ///< replaces the sink; nullptr restores stderr
 void setMinLevel(LogLevel level);  ///< lines below this level are dropped
 LogLevel minLevel();
 void write(LogLevel level, std::string_view message);

@@ -20,11 +20,15 @@ public:
 
     /// Forces every written value to permanent storage before it returns.
     virtual void save() = 0;
-    /// Commits pending writes by the store's own policy (the runtime calls it on scene change
-    /// and at exit); not a durability promise.
+
+    /// Runtime hooks of the store's own persistence policy; game code never calls them.
+    /// `flush` (scene change, exit) hands pending writes to the disk without waiting for it;
+    /// `tick` runs once a frame with real seconds and flushes every few seconds.
     virtual void flush() {}
-    /// Lets the store commit on a timer; called once a frame with real seconds since start.
-    virtual void tick(double /*unscaledSeconds*/) {}
+    virtual void tick(double unscaledSeconds) { (void)unscaledSeconds; }
+    /// Visits every stored key in key order (the runner's --dump-store).
+    using KeyVisitor = std::function<void(std::string_view key, double value, bool isFloat)>;
+    virtual void forEachKey(const KeyVisitor& /*visit*/) const {}
 
     /// Observes writes (the headless runner prints them). Not called for reads.
     using WriteObserver = std::function<void(std::string_view key, double value, bool isFloat)>;

@@ -54,11 +54,12 @@ const std::string* AssetLibrary::sceneName(int index) const {
 }
 
 const nlohmann::json* AssetLibrary::findTemplate(const std::string& name, std::string& file, std::string& error) {
-    file = "prefabs/" + name + ".json";
+    file = "prefabs/";
     if (!isSafeName(name)) {
         error = "a template name of letters, digits, spaces, '_', '-' (\"" + name + "\")";
         return nullptr;
     }
+    file += name + ".json";
     if (auto it = templates_.find(name); it != templates_.end()) return &it->second;
     nlohmann::json doc;
     std::string parseError;

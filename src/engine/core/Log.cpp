@@ -13,19 +13,19 @@ const char* levelName(LogLevel level) {
     return "?";
 }
 
+void printToStderr(LogLevel level, std::string_view message) {
+    std::fprintf(stderr, "%s: %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
+}
+
 logging::Sink& sink() {
-    static logging::Sink s = [](LogLevel level, std::string_view message) {
-        std::fprintf(stderr, "%s: %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
-    };
+    static logging::Sink s = printToStderr;
     return s;
 }
 LogLevel gMinLevel = LogLevel::Info;
 }  // namespace
 
 namespace logging {
-void setSink(Sink s) {
-    if (s) sink() = std::move(s);
-}
+void setSink(Sink s) { sink() = s ? std::move(s) : Sink(printToStderr); }
 void setMinLevel(LogLevel level) { gMinLevel = level; }
 LogLevel minLevel() { return gMinLevel; }
 void write(LogLevel level, std::string_view message) {

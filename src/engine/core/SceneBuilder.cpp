@@ -247,23 +247,7 @@ public:
     /// Resolves every deferred reference; roots are the new top-level nodes.
     bool resolve(const std::vector<SceneNode*>& newRoots) {
         for (auto& d : deferred_) {
-            SceneNode* target = nullptr;
-            std::string_view p = d.path;
-            if (!p.empty() && p.front() == '/') {
-                p.remove_prefix(1);
-                size_t slash = p.find('/');
-                std::string_view first = p.substr(0, slash);
-                std::string_view rest = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
-                auto match = [&](SceneNode* top) -> SceneNode* {
-                    return top->name() == first ? top->findChild(rest) : nullptr;
-                };
-                for (SceneNode* r : newRoots)
-                    if (!target) target = match(r);
-                for (size_t i = 0; !target && i < scene_.root().childCount(); ++i)
-                    target = match(scene_.root().child(i));
-            } else if (d.owner) {
-                target = d.owner->findChild(p);
-            }
+            SceneNode* target = resolvePath(d.owner, d.path, newRoots);
             if (!target || !d.assign(*target)) {
                 if (error_.empty())
                     error_ = d.file + ": " + d.pointer + ": expected " + d.expected + " (\"" + d.path + "\")";
@@ -274,15 +258,47 @@ public:
         return true;
     }
 
+    /// "/A/B" from the scene root; "B/C", "../D" from `owner`. Going up past a top-level node
+    /// continues from the scene root, so siblings at the top reach each other.
+    SceneNode* resolvePath(SceneNode* owner, std::string_view p, const std::vector<SceneNode*>& newRoots) const {
+        if (p.empty() || p.front() != '/') {
+            SceneNode* cur = owner;
+            while (cur && (p == ".." || p.rfind("../", 0) == 0)) {
+                p.remove_prefix(p.size() >= 3 ? 3 : 2);
+                if (!cur->parent()) return resolveFromTop(p, newRoots);
+                cur = cur->parent();
+            }
+            return cur ? cur->findChild(p) : nullptr;
+        }
+        p.remove_prefix(1);
+        return resolveFromTop(p, newRoots);
+    }
+
+    SceneNode* resolveFromTop(std::string_view p, const std::vector<SceneNode*>& newRoots) const {
+        size_t slash = p.find('/');
+        std::string_view first = p.substr(0, slash);
+        std::string_view rest = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
+        for (SceneNode* r : newRoots)
+            if (r->name() == first)
+                if (SceneNode* hit = r->findChild(rest)) return hit;
+        const SceneNode& root = scene_.root();
+        for (size_t i = 0; i < root.childCount(); ++i)
+            if (root.child(i)->name() == first)
+                if (SceneNode* hit = root.child(i)->findChild(rest)) return hit;
+        return nullptr;
+    }
+
     std::string takeError() {
         std::string e;
         e.swap(error_);
         deferred_.clear();
-        path_.clear();
         return e;
     }
 
-    void setFile(const std::string& f) { file_ = f; }
+    void setFile(const std::string& f) {
+        file_ = f;
+        path_.clear();
+    }
     Scene& scene() { return scene_; }
 
     struct PathScope {
@@ -376,6 +392,9 @@ bool parseJsonFile(const std::filesystem::path& path, const std::string& shownNa
         out = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
         error = shownName + ": /: expected valid JSON (byte " + std::to_string(e.byte) + ")";
+        return false;
+    } catch (const nlohmann::json::exception&) {
+        error = shownName + ": /: expected valid JSON with numbers in range";
         return false;
     }
     return true;
