@@ -23,9 +23,9 @@ public:
 
     /// Runtime hooks of the store's own persistence policy; game code never calls them.
     /// `flush` (scene change, exit) hands pending writes to the disk without waiting for it;
-    /// `tick` runs once a frame with real seconds and flushes every few seconds.
+    /// `tick` runs once a frame with the real time since start, in s, and flushes every few seconds.
     virtual void flush() {}
-    virtual void tick(double unscaledSeconds) { (void)unscaledSeconds; }
+    virtual void tick(double unscaledTime) { (void)unscaledTime; }
     /// Visits every stored key in key order (the runner's --dump-store).
     using KeyVisitor = std::function<void(std::string_view key, double value, bool isFloat)>;
     virtual void forEachKey(const KeyVisitor& /*visit*/) const {}
