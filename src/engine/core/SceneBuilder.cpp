@@ -140,7 +140,7 @@ public:
         auto it = j.find(key);
         if (it == j.end()) return true;
         PathScope s(*this, key);
-        bool v;
+        bool v = false;
         if (!JsonCodec<bool>::read(*it, v, *this)) return false;
         set(v);
         return true;

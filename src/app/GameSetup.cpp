@@ -1,0 +1,55 @@
+#include "app/GameSetup.h"
+
+#include <cstdlib>
+
+#include "app/UiScriptActions.h"
+#include "engine/ads/LocalAdService.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/SqliteSettingsStore.h"
+#include "engine/ui/UiSystem.h"
+
+std::filesystem::path defaultAssetsDir() {
+    if (const char* env = std::getenv("OFFROAD_ASSETS"); env && *env) return env;
+    return OFFROAD_ASSETS_DIR;
+}
+
+/// Adds the systems and services every game has (physics, UI, adverts) once they exist.
+void wireGameServices(Game& game) {
+    UiSystem& ui = game.addSystem<UiSystem>();
+    setScriptUi(std::make_unique<UiScriptActions>(ui));
+    game.runtime().services().ads = &game.addSystem<LocalAdService>();
+}
+
+std::unique_ptr<Game> Game::create(const GameOptions& options, std::string& error) {
+    std::unique_ptr<Game> game(new Game());
+    game->dataDir_ = defaultDataDir(options.dataDir);
+    if (game->dataDir_.empty()) {
+        error = "no data folder: set HOME, XDG_DATA_HOME or OFFROAD_DATA_DIR, or pass --data-dir";
+        return nullptr;
+    }
+    auto store = std::make_unique<SqliteSettingsStore>();
+    StoreOpenResult opened = store->open(game->dataDir_);
+    if (!opened.ok) {
+        error = opened.message;
+        return nullptr;
+    }
+    game->store_ = std::move(store);
+
+    game->assets_ = std::make_unique<AssetLibrary>(options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir);
+    if (std::string e = game->assets_->loadIndex(); !e.empty()) {
+        error = (game->assets_->root() / e).string();
+        return nullptr;
+    }
+    game->runtime_ = std::make_unique<Runtime>(*game->assets_, *game->store_);
+    game->runtime_->input().setPhoneBuild(options.phoneBuild);
+    game->runtime_->random().reseed(options.seed);
+    wireGameServices(*game);
+    return game;
+}
+
+Game::~Game() {
+    // The scene goes first (its components may still write progress), then the store flushes.
+    runtime_.reset();
+    systems_.clear();
+    services_.clear();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Builds a whole game: the data folder, the progress store, the runtime and its systems.
+// The headless runner, the desktop game and the integration tests all start here.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/Runtime.h"
+#include "platform/SettingsStore.h"
+
+struct GameOptions {
+    std::filesystem::path assetsDir;  ///< empty: the build's assets folder
+    std::filesystem::path dataDir;    ///< empty: OFFROAD_DATA_DIR, else the user's data folder
+    bool phoneBuild = false;          ///< touch mode: on-screen controls instead of keys
+    uint64_t seed = 0x5eed;
+};
+
+class Game {
+public:
+    /// A ready game, or nullptr with `error` set to one line.
+    static std::unique_ptr<Game> create(const GameOptions& options, std::string& error);
+    ~Game();
+
+    Runtime& runtime() { return *runtime_; }
+    SettingsStore& store() { return *store_; }
+    AssetLibrary& assets() { return *assets_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    /// Systems that live as long as the game (physics, UI, adverts); owned here.
+    template <class T, class... Args> T& addSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        runtime_->addSystem(ref);
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+
+private:
+    Game() = default;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Runtime> runtime_;
+    std::vector<std::unique_ptr<RuntimeSystem>> systems_;
+    std::vector<std::shared_ptr<void>> services_;  ///< other owned services (adverts, …)
+    friend void wireGameServices(Game&);
+};
+
+/// The build's assets folder (set at compile time; OFFROAD_ASSETS overrides).
+std::filesystem::path defaultAssetsDir();

@@ -1,0 +1,6 @@
+#include "app/RunnerExtensions.h"
+
+std::vector<RunnerExtension>& runnerExtensions() {
+    static std::vector<RunnerExtension> list;
+    return list;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Optional runner flags contributed by other subsystems (the autopilot's --autopilot).
+// A source in the runner target registers one at start-up with OFFROAD_RUNNER_EXTENSION.
+
+#include <functional>
+#include <vector>
+
+class Runtime;
+
+struct RunnerExtension {
+    const char* flag;  ///< "--autopilot"
+    const char* help;  ///< one line for --help
+    /// Called once when the flag is given, before the first scene loads.
+    std::function<void(Runtime&)> enable;
+};
+
+std::vector<RunnerExtension>& runnerExtensions();
+
+#define OFFROAD_RUNNER_EXTENSION(id, ...)                                                   \
+    namespace {                                                                               \
+    [[maybe_unused]] const bool kRunnerExtension##id = (runnerExtensions().push_back(__VA_ARGS__), true); \
+    }

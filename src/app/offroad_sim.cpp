@@ -1,0 +1,246 @@
+// offroad-sim: the headless runner. Loads a scene, runs game time as fast as it can, drives
+// it from a script like a player would, and prints one line per event (docs/RUNNER.md).
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/RunnerExtensions.h"
+#include "app/RunnerScript.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: offroad-sim --scene NAME [--data-dir DIR] [--set KEY=VALUE]... [--seconds S]\n"
+    "                   [--script FILE] [--dump-store] [--frame-delta S] [--touch] [--seed N]\n"
+    "                   [--assets DIR] [--quiet]";
+
+struct Options {
+    std::string scene, scriptFile;
+    GameOptions game;
+    std::vector<std::pair<std::string, std::string>> sets;
+    double seconds = 10.0;
+    double frameDelta = 1.0 / 60.0;
+    bool dumpStore = false, quiet = false;
+    std::vector<const RunnerExtension*> extensions;
+};
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "offroad-sim: %s\n%s\n", problem.c_str(), kUsage);
+    return 2;
+}
+
+bool parseDouble(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && *end == '\0' && end != s && std::isfinite(out);
+}
+
+/// Returns -1 when the options are fine, else the exit code.
+int parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        double d;
+        if (a == "--help" || a == "-h") {
+            std::printf("%s\n", kUsage);
+            for (auto& e : runnerExtensions()) std::printf("  %-18s %s\n", e.flag, e.help);
+            return 0;
+        } else if (a == "--scene") {
+            if (!value(v)) return usage("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return usage("--data-dir needs a folder");
+            o.game.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return usage("--assets needs a folder");
+            o.game.assetsDir = v;
+        } else if (a == "--set") {
+            if (!value(v)) return usage("--set needs KEY=VALUE");
+            std::string kv = v;
+            auto eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) return usage("--set needs KEY=VALUE, got \"" + kv + "\"");
+            o.sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        } else if (a == "--seconds") {
+            if (!value(v) || !parseDouble(v, d) || d < 0) return usage("--seconds needs a number ≥ 0");
+            o.seconds = d;
+        } else if (a == "--frame-delta") {
+            if (!value(v) || !parseDouble(v, d) || d <= 0 || d > 1) return usage("--frame-delta needs seconds in (0, 1]");
+            o.frameDelta = d;
+        } else if (a == "--script") {
+            if (!value(v)) return usage("--script needs a file");
+            o.scriptFile = v;
+        } else if (a == "--seed") {
+            if (!value(v) || !parseDouble(v, d) || d < 0) return usage("--seed needs a number");
+            o.game.seed = static_cast<uint64_t>(d);
+        } else if (a == "--dump-store") {
+            o.dumpStore = true;
+        } else if (a == "--touch") {
+            o.game.phoneBuild = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else {
+            const RunnerExtension* ext = nullptr;
+            for (auto& e : runnerExtensions())
+                if (a == e.flag) ext = &e;
+            if (!ext) return usage("unknown option \"" + a + "\"");
+            o.extensions.push_back(ext);
+        }
+    }
+    if (o.scene.empty()) return usage("--scene is required");
+    return -1;
+}
+
+/// An integer, or a float when written with a decimal point; false for anything else.
+bool storeSetting(SettingsStore& store, const std::string& key, const std::string& text) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    if (text.find_first_of(".eE") == std::string::npos) {
+        long long v = std::strtoll(text.c_str(), &end, 10);
+        if (*end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+        store.setInt(key, static_cast<int>(v));
+        return true;
+    }
+    float f = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(f)) return false;
+    store.setFloat(key, f);
+    return true;
+}
+
+std::string formatValue(double value, bool isFloat) {
+    std::ostringstream out;
+    if (isFloat) {
+        out << static_cast<float>(value);
+        std::string s = out.str();
+        if (s.find_first_of(".eEn") == std::string::npos) s += ".0";  // keep floats recognisable
+        return s;
+    }
+    out << static_cast<long long>(value);
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int code = parseOptions(argc, argv, o); code >= 0) return code;
+
+    std::vector<ScriptAction> script;
+    if (!o.scriptFile.empty()) {
+        std::ifstream in(o.scriptFile);
+        if (!in) {
+            std::fprintf(stderr, "offroad-sim: %s: expected a readable script file\n", o.scriptFile.c_str());
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto parsed = parseRunnerScript(text.str(), o.scriptFile, error);
+        if (!parsed) {
+            std::fprintf(stderr, "offroad-sim: %s\n", error.c_str());
+            return 1;
+        }
+        script = std::move(*parsed);
+    }
+
+    double now = 0;  // real seconds since the run started
+    auto event = [&](const std::string& line) {
+        if (!o.quiet) std::printf("%8.3f %s\n", now, line.c_str());
+    };
+    logging::setSink([&](LogLevel level, std::string_view message) {
+        event(std::string("log ") + logging::name(level) + ": " + std::string(message));
+    });
+
+    std::string error;
+    auto game = Game::create(o.game, error);
+    if (!game) {
+        std::fprintf(stderr, "offroad-sim: %s\n", error.c_str());
+        return 1;
+    }
+    Runtime& rt = game->runtime();
+    SettingsStore& store = game->store();
+
+    for (auto& [key, value] : o.sets)
+        if (!storeSetting(store, key, value)) return usage("--set " + key + ": expected an integer or a float with a decimal point");
+    store.flush();
+
+    store.setWriteObserver([&](std::string_view key, double value, bool isFloat) {
+        event("store " + std::string(key) + "=" + formatValue(value, isFloat));
+    });
+    store.setSaveObserver([&] { event("store saved"); });
+    rt.onSceneLoaded = [&](const std::string& name) { event("scene loaded " + name); };
+    rt.onDialogActiveChanged = [&](SceneNode& node, bool active) {
+        event(std::string(active ? "dialog shown " : "dialog hidden ") + node.path());
+    };
+    for (auto* e : o.extensions) e->enable(rt);
+
+    if (std::string err = rt.loadSceneNow(o.scene); !err.empty()) {
+        std::fprintf(stderr, "offroad-sim: %s\n", err.c_str());
+        return 1;
+    }
+
+    size_t next = 0;
+    auto runAction = [&](const ScriptAction& a) {
+        Scene& scene = *rt.scene();
+        InputState& input = rt.input();
+        std::string problem;
+        ScriptUi* ui = scriptUi();
+        switch (a.kind) {
+            case ScriptAction::Kind::Axis: input.setAxis(a.axis, a.value); break;
+            case ScriptAction::Kind::Key: input.setKey(a.key, a.down); break;
+            case ScriptAction::Kind::Fire1: input.setFire1(a.down); break;
+            case ScriptAction::Kind::Tilt: input.setAcceleration(a.vector); break;
+            case ScriptAction::Kind::Text: {
+                SceneNode* n = scene.root().findChild(a.path.front() == '/' ? a.path.substr(1) : a.path);
+                TextLabel* label = n ? n->getComponent<TextLabel>() : nullptr;
+                if (!label) problem = "no text label at " + a.path;
+                else event("text " + a.path + " \"" + label->text + "\"");
+                break;
+            }
+            case ScriptAction::Kind::Click:
+                problem = ui ? ui->click(scene, a.path) : "no UI system to click " + a.path;
+                if (problem.empty()) event("click " + a.path);
+                break;
+            case ScriptAction::Kind::Drag:
+                problem = ui ? ui->drag(scene, a.path, {a.vector.x, a.vector.y}) : "no UI system to drag " + a.path;
+                break;
+            case ScriptAction::Kind::Pointer:
+                input.setPointer({a.vector.x, a.vector.y});
+                problem = ui ? ui->pointer(scene, {a.vector.x, a.vector.y}, a.phase) : "no UI system for the pointer";
+                break;
+        }
+        if (!problem.empty()) event("script line " + std::to_string(a.line) + ": " + problem);
+    };
+
+    const float dt = static_cast<float>(o.frameDelta);
+    while (now < o.seconds - 1e-9 && !rt.quitRequested()) {
+        while (next < script.size() && script[next].at <= now + 1e-9) runAction(script[next++]);
+        rt.frame(dt);
+        now += o.frameDelta;
+        if (!rt.sceneError().empty()) {
+            std::fprintf(stderr, "offroad-sim: %s\n", rt.sceneError().c_str());
+            return 1;
+        }
+    }
+    if (rt.quitRequested()) event("quit");
+    store.flush();
+    if (o.dumpStore)
+        store.forEachKey([](std::string_view key, double value, bool isFloat) {
+            std::printf("%.*s=%s\n", static_cast<int>(key.size()), key.data(), formatValue(value, isFloat).c_str());
+        });
+    return 0;
+}

@@ -1,0 +1,6 @@
+add_executable(app_tests ${CMAKE_CURRENT_LIST_DIR}/app/RunnerTest.cpp)
+target_include_directories(app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(app_tests PRIVATE OFFROAD_SIM="$<TARGET_FILE:offroad-sim>")
+target_link_libraries(app_tests PRIVATE offroad_warnings GTest::gtest_main)
+add_dependencies(app_tests offroad-sim)
+gtest_discover_tests(app_tests)
