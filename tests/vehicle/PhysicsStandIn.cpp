@@ -1,0 +1,54 @@
+// Stand-in for the physics layer in the drive-train logic tests: a body keeps the velocity
+// the test gives it and a wheel keeps the state the test gives it, so each rule of the drive
+// train can be checked on exact inputs. Driving tests use the real physics layer.
+#include "platform/Math.h"
+#include "platform/PhysicsBody.h"
+#include "platform/WheelSim.h"
+
+#include "platform/Reflect.h"
+
+void FrictionCurve::reflect(RecordBuilder<FrictionCurve>& b) {
+    b.field("extremumSlip", &FrictionCurve::extremumSlip).field("extremumValue", &FrictionCurve::extremumValue);
+}
+
+void WheelSim::reflect(TypeBuilder<WheelSim>& t) {
+    t.field("radius", &WheelSim::radius).field("mass", &WheelSim::mass);
+}
+OFFROAD_REFLECT(WheelSim)
+
+void WheelSim::onEnable() {}
+void WheelSim::onDisable() {}
+
+void WheelSim::configureSubsteps(float speedThreshold, int below, int above) {
+    subStepThreshold = speedThreshold;
+    subStepsBelow = below;
+    subStepsAbove = above;
+}
+
+void PhysicsBody::reflect(TypeBuilder<PhysicsBody>& t) {
+    t.field("mass", &PhysicsBody::mass).field("centerOfMass", &PhysicsBody::centerOfMass);
+}
+OFFROAD_REFLECT(PhysicsBody)
+
+namespace {
+struct StandInBody {
+    Vec3 velocity;
+};
+StandInBody& state(const PhysicsBody& b) { return *static_cast<StandInBody*>(b.engineBody()); }
+}  // namespace
+
+void PhysicsBody::onEnable() { setEngineBody(new StandInBody{}); }
+void PhysicsBody::onDisable() {
+    delete &state(*this);
+    setEngineBody(nullptr);
+}
+Vec3 PhysicsBody::velocity() const { return state(*this).velocity; }
+void PhysicsBody::setVelocity(Vec3 v) { state(*this).velocity = v; }
+Vec3 PhysicsBody::angularVelocity() const { return {}; }
+void PhysicsBody::setAngularVelocity(Vec3) {}
+void PhysicsBody::setCenterOfMass(Vec3 local) { centerOfMass = local; }
+void PhysicsBody::setKinematic(bool kinematic) { isKinematic = kinematic; }
+void PhysicsBody::setFreezeRotation(bool freeze) { freezeRotation = freeze; }
+Vec3 PhysicsBody::worldCenterOfMass() const { return node().transformPoint(centerOfMass); }
+void PhysicsBody::addForce(Vec3) {}
+void PhysicsBody::syncFromNode() {}
