@@ -1,0 +1,18 @@
+# The front-end screens: garage, vehicle screens, level selection, main menu and settings.
+add_library(offroad_frontend OBJECT
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenComponent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneLink.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainMenuScriptNew.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainMenuAnimationScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SettingButtonsScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnvironmentHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HorizontalScrollSnapTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BusSelectionScriptNew.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TestBusScriptHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelSelectionScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelSelectionScriptScroll.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelSelectScript.cpp
+)
+target_include_directories(offroad_frontend PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(offroad_frontend PUBLIC offroad_core offroad_progress PRIVATE offroad_warnings)

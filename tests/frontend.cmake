@@ -1,0 +1,9 @@
+# The front-end screens on their shipped scenes, headless, with the real store, UI and adverts.
+add_executable(frontend_tests
+  ${CMAKE_CURRENT_LIST_DIR}/frontend/MainMenuTest.cpp
+)
+target_include_directories(frontend_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(frontend_tests PRIVATE OFFROAD_ASSETS_DIR="${OFFROAD_ASSETS_DIR}")
+target_link_libraries(frontend_tests PRIVATE offroad_frontend offroad_progress offroad_ui offroad_ads offroad_store
+                      offroad_core offroad_warnings GTest::gtest_main)
+gtest_discover_tests(frontend_tests)
