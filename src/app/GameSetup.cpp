@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
+#include "app/UiScriptActions.h"
+#include "engine/ads/LocalAdService.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/ui/UiSystem.h"
 
 std::filesystem::path defaultAssetsDir() {
     if (const char* env = std::getenv("OFFROAD_ASSETS"); env && *env) return env;
@@ -11,7 +14,11 @@ std::filesystem::path defaultAssetsDir() {
 }
 
 /// Adds the systems and services every game has (physics, UI, adverts) once they exist.
-void wireGameServices(Game& game) { (void)game; }
+void wireGameServices(Game& game) {
+    UiSystem& ui = game.addSystem<UiSystem>();
+    setScriptUi(std::make_unique<UiScriptActions>(ui));
+    game.runtime().services().ads = &game.addSystem<LocalAdService>();
+}
 
 std::unique_ptr<Game> Game::create(const GameOptions& options, std::string& error) {
     std::unique_ptr<Game> game(new Game());
