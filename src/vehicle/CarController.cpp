@@ -76,7 +76,12 @@ void CarController::reflect(TypeBuilder<CarController>& t) {
         .operation("DriveClicked", &CarController::DriveClicked)
         .operation("reverseClicked", &CarController::reverseClicked)
         .operation("handBrake", &CarController::handBrake)
-        .operation("ishandBrake", &CarController::ishandBrake);
+        .operation("ishandBrake", &CarController::ishandBrake)
+        .operation("cameramoveonfail", &CarController::cameramoveonfail)
+        .operation("showgamecomplete", &CarController::showgamecomplete)
+        .operation("gamecompleteanim", &CarController::gamecompleteanim)
+        .operation("gamecompletefinal", &CarController::gamecompletefinal)
+        .operation("Active", &CarController::Active);
 }
 OFFROAD_REFLECT(CarController)
 

@@ -92,6 +92,15 @@ public:
     /// Refreshes the gear label.
     void onGui() override;
 
+    // Crash and finish sequence (CarControllerSequences.cpp).
+    void onFrame() override;
+    void onContactBegin(const Contact& contact) override;
+    void cameramoveonfail();
+    void showgamecomplete();
+    void gamecompleteanim();
+    void gamecompletefinal();
+    void Active(bool state);
+
     /// Re-applies the wheels' sub-step setting and counts the driven axles.
     int countPoweredAxles();
     /// Splits `availableTorque` over the enabled members so that slower members get more.

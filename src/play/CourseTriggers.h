@@ -1,0 +1,40 @@
+#pragma once
+// The trigger volumes a course is built from. Each reacts when a collider enters its volume and
+// tests the tag of the node that carries the entering collider.
+//   PointHandler          a checkpoint: advances the chain, re-aims the arrow, removes itself
+//   finish                starts the vehicle's finish sequence (until the complete dialog shows)
+//   ColliderForGameOver   a volume on the vehicle: touching "Ground" fails the run
+//   ColliderHandler       the vehicle entering fails the run
+//   GameEnd               the vehicle entering fails the run and freezes the vehicle's body
+
+#include "platform/Component.h"
+
+class PointHandler : public Component {
+    OFFROAD_COMPONENT(PointHandler)
+public:
+    void onTriggerEnter(SceneNode& other) override;
+};
+
+class finish : public Component {
+    OFFROAD_COMPONENT(finish)
+public:
+    void onTriggerEnter(SceneNode& other) override;
+};
+
+class ColliderForGameOver : public Component {
+    OFFROAD_COMPONENT(ColliderForGameOver)
+public:
+    void onTriggerEnter(SceneNode& other) override;
+};
+
+class ColliderHandler : public Component {
+    OFFROAD_COMPONENT(ColliderHandler)
+public:
+    void onTriggerEnter(SceneNode& other) override;
+};
+
+class GameEnd : public Component {
+    OFFROAD_COMPONENT(GameEnd)
+public:
+    void onTriggerEnter(SceneNode& other) override;
+};

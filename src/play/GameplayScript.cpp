@@ -1,0 +1,180 @@
+#include "play/GameplayScript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frontend/ProgressKeys.h"
+#include "platform/Feedback.h"
+#include "platform/GameClock.h"
+#include "platform/Log.h"
+#include "platform/Reflect.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/Widgets.h"
+#include "play/Adverts.h"
+
+bool GameplayScript::isGameStarted = false;
+bool GameplayScript::isGameComplete = false;
+int GameplayScript::checkPointCount = 0;
+
+namespace {
+constexpr int kLevelReward = 1000;           ///< cash for a completed level
+constexpr double kMaxShownSeconds = 3.6e10;  ///< s; larger times are shown as this (keeps the integers exact)
+}  // namespace
+
+int formatMinuteSeconds(double seconds, char* out) {
+    if (!std::isfinite(seconds)) seconds = 0;
+    const bool negative = seconds < 0;
+    const double magnitude = std::fmin(std::fabs(seconds), kMaxShownSeconds);
+    // Rounding first keeps 999.6 ms from showing as a fourth digit.
+    const long long millis = std::llround(magnitude * 1000.0);
+    const long long minutes = millis / 60000, secs = millis / 1000 % 60, thousandths = millis % 1000;
+    if (negative && millis == 0) return std::snprintf(out, kTimerTextCapacity, "00:00:000");
+    return std::snprintf(out, kTimerTextCapacity, "%s%02lld:%02lld:%03lld", negative ? "-" : "", minutes, secs,
+                         thousandths);
+}
+
+void GameplayScript::reflect(TypeBuilder<GameplayScript>& t) {
+    t.field("PauseDialog", &GameplayScript::PauseDialog)
+        .field("GameButtons", &GameplayScript::GameButtons)
+        .field("TimeText", &GameplayScript::TimeText)
+        .field("bestTime", &GameplayScript::bestTime)
+        .field("LevelTime", &GameplayScript::LevelTime)
+        .field("currentTime", &GameplayScript::currentTime)
+        .field("isplayingThisLevelFirstTime", &GameplayScript::isplayingThisLevelFirstTime)
+        .field("GameCompleteDialog", &GameplayScript::GameCompleteDialog)
+        .field("GameFailDialog", &GameplayScript::GameFailDialog)
+        .field("isFinalPointActivated", &GameplayScript::isFinalPointActivated)
+        .field("LevelsParent", &GameplayScript::LevelsParent)
+        .field("Controls", &GameplayScript::Controls)
+        .operation("EnableNextCheckPoint", &GameplayScript::EnableNextCheckPoint)
+        .operation("HideGameButtons", &GameplayScript::HideGameButtons)
+        .operation("ShowGameButtons", &GameplayScript::ShowGameButtons)
+        .operation("ControlsButtonsActive", &GameplayScript::ControlsButtonsActive)
+        .operation("ControlsButtonsHide", &GameplayScript::ControlsButtonsHide)
+        .operation("ShowGameOver", &GameplayScript::ShowGameOver)
+        .operation("ShowGameComplete", &GameplayScript::ShowGameComplete)
+        .operation("PauseButtonClicked", &GameplayScript::PauseButtonClicked)
+        .operation("ShowPauseDailog", &GameplayScript::ShowPauseDailog);
+}
+OFFROAD_REFLECT(GameplayScript)
+
+void GameplayScript::onCreate() {
+    checkPointCount = 0;
+    services().store->setInt(kCheckPointCount, 0);
+    scene().instantiate("GameTerrain");
+    CheckPoints = scene().find("LightParent");
+    isFinalPointActivated = false;
+    DisableAllCheckPoints();
+    if (SceneNode* parent = present(CheckPoints, "CheckPoints"))
+        if (SceneNode* first = parent->child(static_cast<size_t>(checkPointCount))) first->setActive(true);
+}
+
+void GameplayScript::onFirstFrame() {
+    isplayingThisLevelFirstTime = true;
+    isGameStarted = false;
+    isGameComplete = false;
+    currentTime = LevelTime;
+}
+
+void GameplayScript::onFrame() {
+    SceneNode* parent = CheckPoints.get();
+    if (!isFinalPointActivated && parent && parent->childCount() == 0) isFinalPointActivated = true;
+    if (!isGameStarted) return;
+    currentTime += services().clock->deltaTime();
+    ToMinuteSeconds(currentTime);
+}
+
+const std::string& GameplayScript::ToMinuteSeconds(float time) {
+    static const std::string kNoLabel;
+    TextLabel* label = present(TimeText, "TimeText");
+    if (!label) return kNoLabel;
+    char text[kTimerTextCapacity];
+    int length = formatMinuteSeconds(time, text);
+    label->text.assign(text, static_cast<size_t>(length));  // reuses the label's buffer
+    return label->getText();
+}
+
+void GameplayScript::EnableNextCheckPoint() {
+    if (SceneNode* parent = present(CheckPoints, "CheckPoints"))
+        if (checkPointCount >= 0)
+            if (SceneNode* next = parent->child(static_cast<size_t>(checkPointCount))) next->setActive(true);
+    --checkPointCount;
+}
+
+void GameplayScript::DisableAllCheckPoints() {
+    SceneNode* parent = present(CheckPoints, "CheckPoints");
+    if (!parent) return;
+    for (size_t i = 0; i < parent->childCount(); ++i) parent->child(i)->setActive(false);
+}
+
+void GameplayScript::HideGameButtons() {
+    for (auto& b : GameButtons)
+        if (b) b->setActive(false);
+}
+
+void GameplayScript::ShowGameButtons() {
+    for (auto& b : GameButtons)
+        if (b) b->setActive(true);
+}
+
+void GameplayScript::ControlsButtonsActive() {
+    if (SceneNode* c = present(Controls, "Controls")) c->setActive(true);
+}
+
+void GameplayScript::ControlsButtonsHide() {
+    if (SceneNode* c = present(Controls, "Controls")) c->setActive(false);
+}
+
+void GameplayScript::playSound(const char* nodeName) {
+    SceneNode* n = scene().find(nodeName);
+    SoundEmitter* sound = n ? n->getComponent<SoundEmitter>() : nullptr;
+    if (sound) sound->play();
+    else logWarning("GameplayScript on '", node().name(), "': no sound node '", nodeName, "'");
+}
+
+void GameplayScript::ShowGameOver() {
+    if (runEnded_) return;
+    runEnded_ = true;
+    playSound("LevelFailSound");
+    isGameComplete = true;
+    ControlsButtonsHide();
+    if (SceneNode* d = present(GameFailDialog, "GameFailDialog")) d->setActive(true);
+    logInfo("GameOver");
+    adverts::showInterstitial(services());
+    AddCash(0);
+}
+
+void GameplayScript::ShowGameComplete() {
+    if (runEnded_) return;
+    runEnded_ = true;
+    playSound("LevelCompleteSound");
+    SettingsStore& store = *services().store;
+    int total = store.getInt(kTotalLevels, kTotalLevelsDefault);
+    if (store.getInt(kCurrentLevel, kCurrentLevelDefault) == total) store.setInt(kTotalLevels, total + 1);
+    isGameComplete = true;
+    if (SceneNode* d = present(GameCompleteDialog, "GameCompleteDialog")) d->setActive(true);
+    adverts::showInterstitial(services());
+    AddCash(kLevelReward);
+    logInfo("Condition1");
+}
+
+void GameplayScript::AddCash(int cashWin) {
+    logInfo("condition2");
+    SettingsStore& store = *services().store;
+    store.setInt(kUserCash, store.getInt(kUserCash, kUserCashDefault) + cashWin);
+}
+
+void GameplayScript::PauseButtonClicked() {
+    ControlsButtonsHide();
+    ShowPauseDailog();
+    services().clock->setTimeScale(0);
+    logInfo("time scale ", services().clock->timeScale());
+    adverts::showVideoOrInterstitial(services());
+}
+
+void GameplayScript::ShowPauseDailog() {
+    if (SceneNode* d = present(PauseDialog, "PauseDialog")) d->setActive(true);
+    services().clock->setTimeScale(0);
+}
