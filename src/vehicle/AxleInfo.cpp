@@ -20,3 +20,11 @@ void AxleInfo::reflect(RecordBuilder<AxleInfo>& b) {
         .field("axleRpm", &AxleInfo::axleRpm)
         .field("axleSlip", &AxleInfo::axleSlip);
 }
+
+void placeVisualOnWheel(const WheelSim& collider, SceneNode& visual) {
+    Vec3 position;
+    Quat rotation;
+    collider.getWorldPose(position, rotation);
+    visual.setPosition(position);
+    visual.setRotation(rotation);
+}

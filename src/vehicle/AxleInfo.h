@@ -21,6 +21,9 @@ struct WheelInfo {
     static void reflect(RecordBuilder<WheelInfo>& b);
 };
 
+/// Moves a wheel's visible model onto its physics wheel (suspension travel, steer and spin).
+void placeVisualOnWheel(const WheelSim& collider, SceneNode& visual);
+
 struct AxleInfo {
     WheelInfo leftWheel;
     WheelInfo rightWheel;

@@ -316,12 +316,7 @@ void CarController::UpdateWheelVisuals(std::vector<AxleInfo>& axles) {
 void CarController::UpdateWheel(WheelInfo& wheel) {
     WheelSim* sim = present(wheel.collider, "collider");
     SceneNode* visual = present(wheel.visual, "visual");
-    if (!sim || !visual) return;
-    Vec3 position;
-    Quat rotation;
-    sim->getWorldPose(position, rotation);
-    visual->setPosition(position);
-    visual->setRotation(rotation);
+    if (sim && visual) placeVisualOnWheel(*sim, *visual);
 }
 
 void CarController::onGui() {

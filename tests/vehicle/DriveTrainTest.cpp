@@ -7,6 +7,7 @@
 
 #include "VehicleLogicFixture.h"
 #include "platform/Log.h"
+#include "vehicle/TrailerController.h"
 
 namespace {
 
@@ -523,6 +524,46 @@ TEST_F(VehicleConfigTest, AnIncompleteVehicleIsSwitchedOffWithOneLine) {
         EXPECT_NE(errors[0].find("/Car"), std::string::npos) << "names the node";
         EXPECT_FALSE(c.enabled());
     }
+}
+
+using TrailerTest = VehicleLogicTest;
+
+TEST_F(TrailerTest, TrailerWheelsBrakeExactlyWhileTheTractorBrakes) {
+    Json axles = Json::array(), wheels = Json::array();
+    for (const char* a : {"0", "1"}) {
+        axles.push_back({{"leftWheel", {{"collider", std::string("T") + a + "L"}, {"visual", std::string("M") + a + "L"}}},
+                         {"rightWheel", {{"collider", std::string("T") + a + "R"}, {"visual", std::string("M") + a + "R"}}}});
+        for (const char* side : {"L", "R"}) {
+            wheels.push_back({{"name", std::string("T") + a + side}, {"components", {{{"type", "WheelSim"}}}}});
+            wheels.push_back({{"name", std::string("M") + a + side}});
+        }
+    }
+    Json trailer = {{"name", "Trailer"},
+                    {"components",
+                     {{{"type", "PhysicsBody"}},
+                      {{"type", "HitchJoint"}, {"connectedBody", "/Car"}},
+                      {{"type", "TrailerController"}, {"trailerAxleInfos", axles}}}},
+                    {"children", wheels}};
+    CarController& c = load(vehicleScene(2, Json::object(), Json::array({trailer})));
+    auto& tc = *node("Trailer").getComponent<TrailerController>();
+    EXPECT_EQ(tc.tractor.get(), &node("Car"));
+    EXPECT_EQ(tc.axleNo, 4);
+    WheelSim& w = *node("Trailer/T1R").getComponent<WheelSim>();
+    w.setPose({1, 2, 3}, Quat::euler({0, 30, 0}));
+
+    steps(1);
+    EXPECT_FALSE(c.brake);
+    EXPECT_EQ(w.brakeTorque, 0);
+    EXPECT_EQ(w.motorTorque, 5) << "rolls freely";
+    EXPECT_EQ(node("Trailer/M1R").position(), (Vec3{1, 2, 3})) << "the model follows the physics wheel";
+
+    input().setKey(Key::Space, true);
+    steps(1);
+    EXPECT_TRUE(c.brake);
+    EXPECT_EQ(w.brakeTorque, 25000);
+    input().setKey(Key::Space, false);
+    steps(1);
+    EXPECT_EQ(w.brakeTorque, 0);
 }
 
 }  // namespace

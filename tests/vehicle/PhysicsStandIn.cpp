@@ -1,6 +1,7 @@
 // Stand-in for the physics layer in the drive-train logic tests: a body keeps the velocity
 // the test gives it and a wheel keeps the state the test gives it, so each rule of the drive
 // train can be checked on exact inputs. Driving tests use the real physics layer.
+#include "platform/HitchJoint.h"
 #include "platform/Math.h"
 #include "platform/PhysicsBody.h"
 #include "platform/WheelSim.h"
@@ -52,3 +53,15 @@ void PhysicsBody::setFreezeRotation(bool freeze) { freezeRotation = freeze; }
 Vec3 PhysicsBody::worldCenterOfMass() const { return node().transformPoint(centerOfMass); }
 void PhysicsBody::addForce(Vec3) {}
 void PhysicsBody::syncFromNode() {}
+
+void HitchJoint::reflect(TypeBuilder<HitchJoint>& t) {
+    t.field("connectedBody", &HitchJoint::connectedBody).field("anchor", &HitchJoint::anchor);
+}
+OFFROAD_REFLECT(HitchJoint)
+
+SceneNode* HitchJoint::connectedNode() const {
+    PhysicsBody* body = connectedBody.get();
+    return body ? &body->node() : nullptr;
+}
+void HitchJoint::onEnable() {}
+void HitchJoint::onDisable() {}
