@@ -1,18 +1,15 @@
 #pragma once
-// The front end as a player meets it: the real front-end scene files (the level and driving
-// scenes replaced by empty ones), the SQLite store in a throwaway folder, the UI system and
-// the local advert service, wired as the game wires them. A restart keeps the data folder.
+// The front end as a player meets it: the shipped front-end scenes (FrontendAssets.h), the
+// SQLite store in a throwaway folder, the UI system and the local advert service, wired as the
+// game wires them. A restart keeps the data folder.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "FrontendAssets.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/SqliteSettingsStore.h"
@@ -23,21 +20,8 @@
 
 class FrontendTest : public ::testing::Test {
 protected:
-    /// The scenes this test suite exercises as they ship; every other scene is empty here.
-    static inline const std::set<std::string> kFrontEnd{
-        "MainMenu", "Evnironment Selection", "Environment Selection", "BusSelection", "LevelSelection",
-        "LevelSelectionScroll", "BusSelectionNew", "TestBusSelection"};
-
     void SetUp() override {
-        std::filesystem::path from = std::filesystem::path(OFFROAD_ASSETS_DIR) / "scenes";
-        std::filesystem::create_directories(assets / "scenes");
-        std::filesystem::copy_file(from / "index.json", assets / "scenes" / "index.json");
-        nlohmann::json index = nlohmann::json::parse(std::ifstream(from / "index.json"));
-        for (auto& entry : index["scenes"]) {
-            std::string file = entry["file"];
-            if (kFrontEnd.count(entry["name"].get<std::string>())) std::filesystem::copy_file(from / file, assets / "scenes" / file);
-            else std::ofstream(assets / "scenes" / file) << R"({"nodes": []})";
-        }
+        writeFrontEndAssets(assets.path());
         LocalAdSettings settings;
         settings.loadSeconds = 0.5f;
         ads.setSettings(settings);
@@ -48,7 +32,7 @@ protected:
     SettingsStore& progress() {
         if (!store) {
             store = std::make_unique<SqliteSettingsStore>();
-            EXPECT_TRUE(store->open(data.path()).ok);
+            EXPECT_TRUE(store->open(data->path()).ok);
         }
         return *store;
     }
@@ -67,6 +51,11 @@ protected:
     void quitGame() {
         runtime.reset();
         store.reset();
+    }
+    /// A new installation: an empty data folder.
+    void newInstallation() {
+        quitGame();
+        data = std::make_unique<TempDir>();
     }
     void restart(const std::string& scene) {
         quitGame();
@@ -92,7 +81,8 @@ protected:
     }
     int stored(std::string_view key, int def = 0) { return progress().getInt(key, def); }
 
-    TempDir data, assets;
+    std::unique_ptr<TempDir> data = std::make_unique<TempDir>();
+    TempDir assets;
     UiSystem ui;
     LocalAdService ads;
     std::vector<std::string> opened;  ///< addresses the game asked to open

@@ -6,7 +6,25 @@
 
 namespace {
 constexpr std::string_view kGarageScene = "BusSelection";  // the one scene without a banner
+
+const char* kindName(AdKind kind) {
+    switch (kind) {
+        case AdKind::Video: return "video";
+        case AdKind::Rewarded: return "rewarded advert";
+        case AdKind::Interstitial: return "interstitial";
+    }
+    return "advert";
 }
+
+const char* resultName(AdResult result) {
+    switch (result) {
+        case AdResult::Finished: return "finished";
+        case AdResult::Skipped: return "skipped";
+        case AdResult::Failed: return "failed";
+    }
+    return "?";
+}
+}  // namespace
 
 LocalAdService::LocalAdService(LocalAdSettings settings) : settings_(settings) {
     // The ad network fetches its first interstitial as the game starts.
@@ -55,6 +73,7 @@ void LocalAdService::showInterstitial() {
     ++requests_[index(AdKind::Interstitial)];
     if (settings_.advertsOff) return;
     if (!interstitial_.ready) {
+        logInfo("advert: no interstitial loaded, loading one");
         interstitial_.request();
         return;
     }
@@ -82,6 +101,7 @@ void LocalAdService::setBannerVisible(bool visible) { bannerVisible_ = visible; 
 void LocalAdService::start(AdKind kind, std::string_view placement, Load& load,
                            std::function<void(AdResult)> onResult) {
     if (showing_ || settings_.viewer == AdViewer::Fail) {
+        logInfo("advert: the ", kindName(kind), " failed to show");
         if (onResult) onResult(AdResult::Failed);
         return;
     }
@@ -96,11 +116,14 @@ void LocalAdService::start(AdKind kind, std::string_view placement, Load& load,
     current_.length = kind == AdKind::Interstitial ? settings_.interstitialSeconds : settings_.videoSeconds;
     current_.skippable = kind == AdKind::Interstitial || (kind == AdKind::Video && placement.empty());
     onResult_ = std::move(onResult);
+    logInfo("advert: showing the ", kindName(kind), placement.empty() ? "" : " \"", placement,
+            placement.empty() ? "" : "\"");
 }
 
 void LocalAdService::end(AdResult result) {
     if (!showing_) return;
     showing_ = false;
+    logInfo("advert: ", kindName(current_.kind), " ", resultName(result));
     // Taken out first: the callback may show the next advert.
     auto callback = std::move(onResult_);
     onResult_ = nullptr;

@@ -1,0 +1,233 @@
+// The garage on its shipped scene: the endless strip, arrows, purchases, video cash and play.
+#include <csignal>
+#include <cmath>
+
+#include "FrontendFixture.h"
+#include "frontend/HorizontalScrollSnapTest.h"
+#include "frontend/ProgressKeys.h"
+#include "platform/UiRect.h"
+#include "platform/Widgets.h"
+
+namespace {
+constexpr const char* kName = "/Canvas/Vehicle Name";
+constexpr const char* kCash = "/Canvas/Top Bar/Cash/Amount";
+constexpr const char* kPrice = "/Canvas/Price/Amount";
+constexpr const char* kPlay = "/Canvas/Play";
+constexpr const char* kUnlock = "/Canvas/Unlock";
+constexpr const char* kNext = "/Canvas/Next";
+constexpr const char* kPrevious = "/Canvas/Previous";
+constexpr const char* kBuyDialog = "/Canvas/Buy Dialog";
+constexpr const char* kShortDialog = "/Canvas/Not Enough Cash Dialog";
+constexpr const char* kBuyYes = "/Canvas/Buy Dialog/Panel/Yes";
+}  // namespace
+
+class GarageTest : public FrontendTest {
+protected:
+    void open(int cash = -1) {
+        if (cash >= 0) progress().setInt(kUserCash, cash);
+        launch("BusSelection");
+        frames(1);
+    }
+    HorizontalScrollSnapTest& garage() {
+        return *UiSystem::nodeAt(scene(), "/Garage")->getComponent<HorizontalScrollSnapTest>();
+    }
+    /// Steps with the next arrow to the vehicle at `index` and lets the strip settle.
+    void stepTo(int index) {
+        while (garage().minbuttonNum != index) ASSERT_EQ(click(kNext), "");
+        seconds(2);
+    }
+    /// Canvas units from the view's centre to the centre of button `i` (centre minus button).
+    float offsetOf(int i) {
+        float centre = UiSystem::nodeAt(scene(), "/Canvas/Strip View/Center")->getComponent<UiRect>()->canvasPosition().x;
+        return centre - garage().btn[static_cast<size_t>(i)]->node().getComponent<UiRect>()->canvasPosition().x;
+    }
+};
+
+TEST_F(GarageTest, NewInstallationShowsTheFirstVehiclePlayable) {
+    open();
+    EXPECT_EQ(text(kCash), " 0");
+    EXPECT_EQ(text(kName), "4X4 Jeep");
+    EXPECT_EQ(text("/Canvas/Top Bar/Levels Completed/Count"), "0");
+    EXPECT_TRUE(shown(kPlay));
+    EXPECT_TRUE(shown("/Canvas/Owned"));
+    EXPECT_FALSE(shown(kUnlock));
+    EXPECT_TRUE(shown("/Canvas/Showroom/Vehicle 1"));
+    EXPECT_FALSE(shown("/Canvas/Watch Video")) << "no advert has loaded yet";
+    seconds(1);
+    EXPECT_TRUE(shown("/Canvas/Watch Video"));
+    EXPECT_TRUE(shown("/Canvas/Top Bar/Watch Video"));
+    EXPECT_FALSE(ads.bannerVisible()) << "no banner in the garage";
+
+    ASSERT_EQ(click(kPlay), "");
+    EXPECT_TRUE(UiSystem::nodeAt(scene(), "/Canvas/Loading")->getComponent<ImageWidget>()->enabled());
+    frames(1);
+    EXPECT_EQ(sceneName(), "LevelSelection");
+    EXPECT_EQ(stored(kSelectedBus), 1);
+}
+
+TEST_F(GarageTest, ArrowsWrapAroundTheEightVehicles) {
+    open();
+    ASSERT_EQ(click(kPrevious), "");
+    frames(1);
+    EXPECT_EQ(text(kName), "Offroad Jeep");
+    EXPECT_TRUE(shown(kUnlock));
+    EXPECT_FALSE(shown(kPlay));
+    EXPECT_EQ(text(kPrice), "20000");
+    EXPECT_TRUE(shown("/Canvas/Showroom/Vehicle 8"));
+    EXPECT_FALSE(shown("/Canvas/Showroom/Vehicle 1"));
+    ASSERT_EQ(click(kNext), "");
+    frames(1);
+    EXPECT_EQ(text(kName), "4X4 Jeep");
+    EXPECT_TRUE(shown(kPlay));
+    EXPECT_EQ(text(kPrice), "");
+    // The strip glides to the current vehicle.
+    stepTo(2);
+    EXPECT_EQ(text(kName), "Six Wheeler");
+    EXPECT_LT(std::fabs(offsetOf(2)), 1.0f);
+}
+
+TEST_F(GarageTest, DraggingFarKeepsProducingButtons) {
+    open();
+    float spacing = static_cast<float>(garage().buttondistance);
+    ASSERT_EQ(spacing, 300.0f);
+    for (int drag = 0; drag < 4; ++drag) {
+        ASSERT_EQ(ui.dragNode(scene(), "/Canvas/Strip View", {-1500, 0}), "") << "drag " << drag;
+        while (ui.scriptedDragActive()) {
+            frames(1);
+            // Every button stays within reach, and one is always near the centre.
+            float nearest = 1e9f;
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_LE(std::fabs(offsetOf(i)), 1200.0f + spacing) << "button " << i;
+                nearest = std::min(nearest, std::fabs(offsetOf(i)));
+            }
+            EXPECT_LE(nearest, spacing / 2 + 1) << "drag " << drag;
+        }
+    }
+    seconds(2);
+    int current = garage().minbuttonNum;
+    EXPECT_LT(std::fabs(offsetOf(current)), 1.0f) << "settles on the nearest vehicle";
+    const char* names[] = {"4X4 Jeep", "Cargo Truck", "Six Wheeler", "Raid Truck", "4x4 S.U.V", "Army Truck", "Army 6x6", "Offroad Jeep"};
+    EXPECT_EQ(text(kName), names[current]);
+    EXPECT_TRUE(shown("/Canvas/Showroom/Vehicle " + std::to_string(current + 1)));
+}
+
+TEST_F(GarageTest, CashBelowThePriceOpensTheNotEnoughCashDialog) {
+    open(3000);
+    stepTo(3);  // "Raid Truck", 5000
+    ASSERT_EQ(text(kPrice), "5000");
+    ASSERT_EQ(click(kUnlock), "");
+    EXPECT_TRUE(shown(kShortDialog));
+    EXPECT_FALSE(shown(kBuyDialog));
+    EXPECT_FALSE(shown(kUnlock));
+    ASSERT_EQ(click("/Canvas/Not Enough Cash Dialog/Panel/OK"), "");
+    EXPECT_TRUE(shown(kUnlock));
+    EXPECT_EQ(stored(kUserCash), 3000);
+    EXPECT_EQ(stored(busStatusKey(4)), 0);
+}
+
+TEST_F(GarageTest, PurchaseLeavesTheChangeAndOwnsTheVehicle) {
+    open(6000);
+    stepTo(3);
+    ASSERT_EQ(click(kUnlock), "");
+    ASSERT_TRUE(shown(kBuyDialog));
+    ASSERT_EQ(click(kBuyYes), "");
+    EXPECT_FALSE(shown(kBuyDialog));
+    EXPECT_EQ(stored(kUserCash), 1000);
+    EXPECT_EQ(stored(busStatusKey(4)), 1);
+    EXPECT_EQ(text(kCash), "1000");
+    EXPECT_EQ(text(kPrice), "");
+    EXPECT_TRUE(shown(kPlay));
+    ASSERT_EQ(click(kPlay), "");
+    frames(1);
+    EXPECT_EQ(sceneName(), "LevelSelection");
+    EXPECT_EQ(stored(kSelectedBus), 4);
+}
+
+TEST_F(GarageTest, PurchaseSurvivesTheGameBeingKilledStraightAfter) {
+    EXPECT_EXIT(
+        {
+            open(6000);
+            stepTo(3);
+            if (click(kUnlock).empty() && click(kBuyYes).empty()) std::raise(SIGKILL);
+            std::exit(1);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(stored(kUserCash), 1000);
+    EXPECT_EQ(stored(busStatusKey(4)), 1);
+}
+
+TEST_F(GarageTest, PurchaseDialogBuysTheVehicleItWasOpenedForAndHoldsTheStrip) {
+    open(6000);
+    stepTo(3);
+    ASSERT_EQ(click(kUnlock), "");
+    // While the dialog is up nothing moves the strip to another vehicle.
+    EXPECT_EQ(click(kNext), "/Canvas/Next is covered by /Canvas/Buy Dialog/Backdrop");
+    EXPECT_EQ(ui.dragNode(scene(), "/Canvas/Strip View", {-600, 0}),
+              "/Canvas/Strip View is covered by /Canvas/Buy Dialog/Backdrop");
+    garage().RightButtonDown();  // reached without the pointer
+    garage().startDrag();
+    frames(30);
+    EXPECT_EQ(text(kName), "Raid Truck");
+    ASSERT_EQ(click(kBuyYes), "");
+    EXPECT_EQ(stored(busStatusKey(4)), 1);
+    EXPECT_EQ(stored(busStatusKey(5)), 0);
+    EXPECT_EQ(stored(kUserCash), 1000);
+}
+
+TEST_F(GarageTest, ConfirmationChecksTheCashAgain) {
+    open(6000);
+    stepTo(3);
+    ASSERT_EQ(click(kUnlock), "");
+    progress().setInt(kUserCash, 4000);  // spent elsewhere while the dialog was open
+    ASSERT_EQ(click(kBuyYes), "");
+    EXPECT_EQ(stored(kUserCash), 4000);
+    EXPECT_EQ(stored(busStatusKey(4)), 0);
+    EXPECT_TRUE(shown(kShortDialog));
+    // Vehicle 1 has no price and is never for sale, however the handler is reached.
+    ASSERT_EQ(click("/Canvas/Not Enough Cash Dialog/Panel/OK"), "");
+    while (garage().minbuttonNum != 0) ASSERT_EQ(click(kNext), "");
+    garage().UnlockedButtonClicked();
+    EXPECT_FALSE(shown(kBuyDialog));
+    EXPECT_FALSE(shown(kShortDialog));
+}
+
+TEST_F(GarageTest, PlayOnALockedVehicleDoesNothing) {
+    open();
+    stepTo(1);
+    EXPECT_FALSE(shown(kPlay));
+    garage().playButtonClicked();
+    frames(1);
+    EXPECT_EQ(sceneName(), "BusSelection");
+    EXPECT_FALSE(progress().hasKey(kSelectedBus));
+}
+
+TEST_F(GarageTest, OnlyAFinishedVideoPays) {
+    // Rows: how the player treats the video, and the cash afterwards.
+    struct Case {
+        AdViewer viewer;
+        int cash;
+    } cases[] = {{AdViewer::Watch, 500}, {AdViewer::Skip, 0}, {AdViewer::Fail, 0}};
+    for (const Case& c : cases) {
+        restart("BusSelection");
+        progress().setInt(kUserCash, 0);
+        LocalAdSettings settings = ads.settings();
+        settings.viewer = c.viewer;
+        ads.setSettings(settings);
+        seconds(1);
+        ASSERT_EQ(click("/Canvas/Watch Video"), "");
+        seconds(settings.videoSeconds + 1);
+        EXPECT_EQ(stored(kUserCash), c.cash) << static_cast<int>(c.viewer);
+        EXPECT_EQ(text(kCash), c.cash ? std::to_string(c.cash) : " 0") << static_cast<int>(c.viewer);
+    }
+}
+
+TEST_F(GarageTest, StoreLinksOpenTheConfiguredAddresses) {
+    open();
+    ASSERT_EQ(click("/Canvas/Top Bar/Like"), "");
+    ASSERT_EQ(click("/Canvas/Top Bar/More Apps"), "");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example.com/apps/offroad-hill-drive",
+                                                "https://store.example.com/search?q=offroad+hill+studio"}));
+    ASSERT_EQ(click("/Canvas/Quit"), "");
+    ASSERT_EQ(click("/Canvas/Exit Dialog/Panel/Yes"), "");
+    EXPECT_TRUE(runtime->quitRequested());
+}
