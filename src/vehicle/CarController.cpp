@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
+#include "play/LevelPlay.h"
 
 namespace {
 constexpr float kSubStepThreshold = 5;     ///< m/s
@@ -128,7 +129,15 @@ void CarController::onFirstFrame() {
     isDriving = true;
     MyHandbrake = 0;
     inputs.isHandBrake = false;
-    if (SceneNode* reverse = present(Reverse, "Reverse")) reverse->setActive(false);
+    SceneNode* reverse = present(Reverse, "Reverse");
+    if (!reverse) return;
+    reverse->setActive(false);
+    if (SceneNode* handler = scene().find("Gameplay Handler")) {
+        const auto& components = handler->components();
+        auto level = std::find_if(components.begin(), components.end(),
+                                  [](const auto& c) { return dynamic_cast<LevelPlay*>(c.get()) != nullptr; });
+        if (level != components.end()) GamePlayOBJ = level->get();
+    }
 }
 
 int CarController::countPoweredAxles() {

@@ -25,8 +25,6 @@
 #include "vehicle/Transmission.h"
 #include "vehicle/VehicleFeedback.h"
 
-class GameplayScript;
-
 /// An immediate-mode text style; only its colour is used.
 struct GuiTextStyle {
     Color textColor{1, 1, 1, 1};
@@ -75,7 +73,7 @@ public:
     float MyHandbrake = 0;            ///< N·m requested by the on-screen brake
     bool isbrake = false;             ///< the on-screen brake is held
     Handle<SceneNode> Reverse, Forward;  ///< the two on-screen drive-mode buttons
-    Handle<GameplayScript> GamePlayOBJ;
+    Handle<Component> GamePlayOBJ;    ///< the level play controller on "Gameplay Handler"
     Handle<ImageWidget> healthbar;    ///< damage bar
     bool ishealthbar = true;          ///< the bar may still start the fail sequence
     bool isgameover = false;          ///< a crash or finish sequence runs
