@@ -4,6 +4,7 @@ add_executable(frontend_tests
   ${CMAKE_CURRENT_LIST_DIR}/frontend/GarageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frontend/LevelSelectionTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frontend/PurchaseScreensTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frontend/ShippedScenesTest.cpp
 )
 target_include_directories(frontend_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(frontend_tests PRIVATE OFFROAD_ASSETS_DIR="${OFFROAD_ASSETS_DIR}")
@@ -19,3 +20,12 @@ target_compile_definitions(frontend_runner_tests PRIVATE OFFROAD_ASSETS_DIR="${O
 target_link_libraries(frontend_runner_tests PRIVATE nlohmann_json::nlohmann_json offroad_warnings GTest::gtest_main)
 add_dependencies(frontend_runner_tests offroad-sim)
 gtest_discover_tests(frontend_runner_tests)
+
+# Counts heap allocations, so it runs in a program of its own.
+add_executable(frontend_alloc_tests ${CMAKE_CURRENT_LIST_DIR}/frontend/FrameAllocationTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frontend/CountingAllocator.cpp)
+target_include_directories(frontend_alloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(frontend_alloc_tests PRIVATE OFFROAD_ASSETS_DIR="${OFFROAD_ASSETS_DIR}")
+target_link_libraries(frontend_alloc_tests PRIVATE offroad_frontend offroad_progress offroad_ui offroad_ads offroad_store
+                      offroad_core offroad_warnings GTest::gtest_main)
+gtest_discover_tests(frontend_alloc_tests)
