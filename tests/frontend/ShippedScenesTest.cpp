@@ -1,10 +1,11 @@
-// Every shipped front-end scene loads, and every button, scroll view and scene link in it is
-// bound to something that exists.
+// Every shipped front-end scene loads, every button, scroll view and scene link in it is bound
+// to something that exists, and every button a screen shows can be reached by the pointer.
 #include <functional>
 
 #include "FrontendFixture.h"
 #include "frontend/SceneLink.h"
 #include "platform/UiButton.h"
+#include "platform/UiRect.h"
 #include "platform/UiScrollView.h"
 
 TEST_F(FrontendTest, EveryBindingInTheShippedScenesResolves) {
@@ -31,5 +32,33 @@ TEST_F(FrontendTest, EveryBindingInTheShippedScenesResolves) {
         };
         visit(scene().root());
         EXPECT_GT(buttons, 0) << name;
+    }
+}
+
+TEST_F(FrontendTest, EveryShownButtonLiesOnScreenAndTakesThePointer) {
+    // Buttons that are covered on purpose on a new installation.
+    auto coveredByDesign = [](const std::string& scene, const std::string& path) {
+        return (scene == "LevelSelection" && path.rfind("/Canvas/Levels/Level ", 0) == 0 && path != "/Canvas/Levels/Level 1") ||
+               (scene == "TestBusSelection" && path == "/Canvas/Fork 2");
+    };
+    UiBox screen = UiCanvas::canvasBox();
+    for (const std::string& name : frontEndScenes()) {
+        restart(name);
+        frames(1);
+        std::function<void(SceneNode&)> visit = [&](SceneNode& n) {
+            if (!n.activeInHierarchy()) return;
+            // The content of a scroll view may lie outside it until scrolled to.
+            if (n.getComponent<UiScrollView>()) return;
+            if (n.getComponent<UiButton>() && !coveredByDesign(name, n.path())) {
+                UiBox box = n.getComponent<UiRect>()->canvasRect();
+                EXPECT_TRUE(screen.contains(box.min) && screen.contains(box.max)) << name << ": " << n.path() << " leaves the screen";
+                SceneNode* hit = ui.hitTest(scene(), UiCanvas::toScreen(box.center()));
+                SceneNode* taker = hit;
+                while (taker && !taker->getComponent<UiButton>()) taker = taker->parent();
+                EXPECT_EQ(taker, &n) << name << ": " << n.path() << " is covered by " << (hit ? hit->path() : "nothing");
+            }
+            for (size_t i = 0; i < n.childCount(); ++i) visit(*n.child(i));
+        };
+        visit(scene().root());
     }
 }
