@@ -14,7 +14,7 @@ gtest_discover_tests(frontend_tests)
 
 # The same flows through the headless runner as a program.
 add_executable(frontend_runner_tests ${CMAKE_CURRENT_LIST_DIR}/frontend/RunnerFlowTest.cpp)
-target_include_directories(frontend_runner_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(frontend_runner_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(frontend_runner_tests PRIVATE OFFROAD_ASSETS_DIR="${OFFROAD_ASSETS_DIR}"
                            OFFROAD_SIM="$<TARGET_FILE:offroad-sim>")
 target_link_libraries(frontend_runner_tests PRIVATE nlohmann_json::nlohmann_json offroad_warnings GTest::gtest_main)

@@ -53,7 +53,9 @@ TEST_F(RunnerFlowTest, RatingPromptAcrossStartsOfTheGame) {
         std::string out = run("MainMenu", s.script, "--seconds 0.5");
         ++number;
         EXPECT_EQ(has(out, prompt), s.prompt) << "start " << number << "\n" << out;
-        if (*s.script) EXPECT_TRUE(has(out, "dialog hidden /Canvas/Rate Us Dialog")) << out;
+        if (*s.script) {
+            EXPECT_TRUE(has(out, "dialog hidden /Canvas/Rate Us Dialog")) << out;
+        }
     }
 }
 
