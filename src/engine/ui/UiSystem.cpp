@@ -84,11 +84,10 @@ void UiSystem::reset() {
 
 void UiSystem::sceneLoaded(Scene&) { reset(); }
 
-void UiSystem::sceneUnloading(Scene& scene) {
+void UiSystem::sceneUnloading(Scene&) {
     // A drag in progress ends with its scene, so handlers see the end they saw the start of.
     if (press_.dragging)
         if (UiScrollView* s = press_.scroll.get()) s->endDrag();
-    (void)scene;
     reset();
 }
 
