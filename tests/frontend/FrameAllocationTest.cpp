@@ -2,7 +2,7 @@
 // its strip is dragged, the main menu with its slideshow.
 #include "FrontendFixture.h"
 
-long allocationCount();  // CountingAllocator.cpp
+#include "support/CountingAllocator.h"
 
 TEST_F(FrontendTest, GarageFramesAllocateNothing) {
     long atStart = allocationCount();

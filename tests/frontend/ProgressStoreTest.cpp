@@ -14,19 +14,7 @@
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/store/StoreTestSupport.h"
 #include "frontend/ProgressKeys.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counts the heap allocations of this test program.
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -89,7 +77,7 @@ TEST(ProgressStoreTest, PerStepReadsAndWritesAllocateNothing) {
     store.setFloat(kBusSpeed, 0.0f);
     store.setInt(kCheckPointCount, 0);
     long sum = 0;
-    const long before = gAllocations;
+    const long before = allocationCount();
     for (int step = 0; step < 1000; ++step) {
         store.setFloat(kBusSpeed, static_cast<float>(step) * 0.5f);
         sum += static_cast<long>(store.getFloat(kBusSpeed, kBusSpeedDefault));
@@ -97,7 +85,7 @@ TEST(ProgressStoreTest, PerStepReadsAndWritesAllocateNothing) {
         sum += store.getInt(busStatusKey(1 + step % kVehicleCount), kBusStatusDefault);
         sum += store.getInt(kUserCash, kUserCashDefault);
     }
-    EXPECT_EQ(gAllocations - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
     EXPECT_GT(sum, 0);
 }
 

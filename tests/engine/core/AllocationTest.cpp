@@ -2,21 +2,7 @@
 // repeating delayed calls all work on memory reserved at load time.
 #include "RuntimeFixture.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 TEST_F(RuntimeTest, FramesAllocateNothingAfterWarmUp) {
     Scene& scene = load(R"({"nodes": [
@@ -26,7 +12,7 @@ TEST_F(RuntimeTest, FramesAllocateNothingAfterWarmUp) {
     a->invokeRepeating("Tick", 0.1f, 0.1f);
     log().reserve(100000);
     frames(30);
-    long before = gAllocations.load();
+    long before = allocationCount();
     for (int i = 0; i < 600; ++i) {
         runtime->frame(1.0f / 60.0f);
         (void)scene.find("B");
@@ -34,6 +20,6 @@ TEST_F(RuntimeTest, FramesAllocateNothingAfterWarmUp) {
         (void)scene.findFirstActive<Recorder>();
     }
     // The recorder's log lines are short enough to live inside their strings.
-    EXPECT_EQ(gAllocations.load() - before, 0) << "allocations in 600 frames";
+    EXPECT_EQ(allocationCount() - before, 0) << "allocations in 600 frames";
     EXPECT_GT(a->ticks, 50);
 }
