@@ -21,6 +21,7 @@ function(add_vehicle_game_test name)
 endfunction()
 if(TARGET offroad_physics AND TARGET offroad_app)
   add_vehicle_game_test(vehicle_drive_tests DrivingTest.cpp RandomDrivingTest.cpp)
-  # Replaces operator new for the whole binary, so it stands alone.
+  # Counts every operator new of the binary, so it stands alone.
   add_vehicle_game_test(vehicle_alloc_tests StepAllocationTest.cpp)
+  target_sources(vehicle_alloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp)
 endif()

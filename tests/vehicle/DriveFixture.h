@@ -34,9 +34,9 @@ protected:
         std::filesystem::remove_all(dataDir_, ec);
     }
 
-    /// Flat ground of asphalt-like grip, its top at y = 0.
+    /// Flat ground of asphalt-like grip, its top at y = 0, long enough for two minutes flat out.
     static Json flatGround() {
-        return {{"name", "Ground"}, {"tag", "Ground"}, {"position", {0, -0.5, 0}}, {"scale", {1000, 1, 1000}},
+        return {{"name", "Ground"}, {"tag", "Ground"}, {"position", {0, -0.5, 0}}, {"scale", {400, 1, 5000}},
                 {"components", {{{"type", "BoxCollider"}, {"friction", 0.8}}}}};
     }
     /// A ramp rising toward +z by `degrees`, its top surface through the origin.

@@ -25,7 +25,7 @@ TEST_F(DriveTest, JeepMovesOffShiftsToTopGearAndHoldsATopSpeed) {
     std::vector<float> speeds;
     double to50 = -1;
     int step = 0;
-    steps(stepsFor(60), [&] {
+    steps(stepsFor(90), [&] {
         ++step;
         int g = car().transmission.gear;
         if (gears.empty() || gears.back() != g) gears.push_back(g);

@@ -62,7 +62,8 @@ TEST_P(RandomDrivingTest, AnHourOfRandomInputsStaysFiniteAndAboveGround) {
     Random random(truck ? 11 : 5);
     CarController::isButtons = true;
     int badSteps = 0, belowSteps = 0, nextChange = 0, step = 0;
-    float worstBelow = 0;
+    float worstBelow = 0, travelled = 0;
+    Vec3 last = node("Car").position();
     steps(stepsFor(3600), [&] {
         if (step++ == nextChange) {
             nextChange = step + random.range(10, 150);  // a new command every 0.2 … 3 s
@@ -79,6 +80,8 @@ TEST_P(RandomDrivingTest, AnHourOfRandomInputsStaysFiniteAndAboveGround) {
             input().setKey(Key::E, random.unit() < 0.05f);
         }
         Vec3 p = node("Car").position();
+        travelled += distance(p, last);
+        last = p;
         if (!finite(car()) || !isFinite(p) || !isFinite(body().velocity())) ++badSteps;
         float below = terrain.heightAt(p.x, p.z) - p.y;
         if (below > 0) {
@@ -87,8 +90,8 @@ TEST_P(RandomDrivingTest, AnHourOfRandomInputsStaysFiniteAndAboveGround) {
         }
     });
     CarController::isButtons = false;
-    Vec3 p = node("Car").position();
-    std::printf("[ measured ] %s: an hour of random driving ends at (%.1f, %.1f, %.1f)\n", GetParam(), p.x, p.y, p.z);
+    std::printf("[ measured ] %s: an hour of random driving, %.1f km travelled\n", GetParam(), travelled / 1000);
+    EXPECT_GT(travelled, 5000) << "it did drive about";
     EXPECT_EQ(badSteps, 0) << "steps with a value that is not finite";
     EXPECT_EQ(belowSteps, 0) << "steps with the vehicle's origin below the ground, worst " << worstBelow << " m";
 }
