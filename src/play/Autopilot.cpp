@@ -5,20 +5,42 @@
 
 #include "platform/GameClock.h"
 #include "platform/Input.h"
+#include "platform/PhysicsQueries.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
 #include "play/CourseTriggers.h"
 #include "play/GameplayScript.h"
 #include "vehicle/CarController.h"
 
+namespace {
+constexpr float kProbeSpread = 1.2f;   ///< m either side of the centre line the obstacle rays start
+constexpr float kProbeHeight = 0.4f;   ///< m above the vehicle's origin
+constexpr float kReverseSpeed = 3.0f;  ///< m/s it backs out at, at most
+
+/// Heading of `to` seen from the vehicle, in degrees: positive to the right.
+float headingTo(const SceneNode& body, Vec3 to) {
+    Vec3 local = body.inverseTransformDirection(to - body.position());
+    return std::atan2(local.x, local.z) * kRadToDeg;
+}
+
+float horizontalAngle(Vec3 a, Vec3 b) {
+    a.y = b.y = 0;
+    float la = a.length(), lb = b.length();
+    if (la < 1e-3f || lb < 1e-3f) return 0;
+    return std::acos(std::clamp(dot(a, b) / (la * lb), -1.0f, 1.0f)) * kRadToDeg;
+}
+}  // namespace
+
 void Autopilot::reflect(TypeBuilder<Autopilot>& t) {
     t.field("cruiseSpeed", &Autopilot::cruiseSpeed)
         .field("turnSpeed", &Autopilot::turnSpeed)
         .field("sharpTurnAngle", &Autopilot::sharpTurnAngle)
         .field("fullLockAngle", &Autopilot::fullLockAngle)
+        .field("cornerDistance", &Autopilot::cornerDistance)
         .field("steepSlope", &Autopilot::steepSlope)
         .field("slopeSpeed", &Autopilot::slopeSpeed)
         .field("brakeMargin", &Autopilot::brakeMargin)
+        .field("lookAhead", &Autopilot::lookAhead)
         .field("stuckSpeed", &Autopilot::stuckSpeed)
         .field("stuckTime", &Autopilot::stuckTime)
         .field("backOutTime", &Autopilot::backOutTime)
@@ -26,59 +48,88 @@ void Autopilot::reflect(TypeBuilder<Autopilot>& t) {
 }
 OFFROAD_REFLECT(Autopilot)
 
-bool Autopilot::currentTarget(Vec3& out) const {
+bool Autopilot::currentTarget(Vec3& target, Vec3& next) const {
+    const finish* goal = scene().findFirstActive<finish>();
+    bool found = false;
     if (SceneNode* checkpoints = scene().find("LightParent")) {
-        for (size_t i = 0; i < checkpoints->childCount(); ++i) {
+        for (size_t i = 0; i < checkpoints->childCount() && !found; ++i) {
             SceneNode* c = checkpoints->child(i);
-            if (c->activeInHierarchy() && !c->isDestroyed()) {
-                out = c->position();
-                return true;
-            }
+            if (!c->activeInHierarchy() || c->isDestroyed()) continue;
+            target = next = c->position();
+            if (SceneNode* after = checkpoints->child(i + 1)) next = after->position();
+            else if (goal) next = goal->node().position();
+            found = true;
         }
     }
-    if (finish* goal = scene().findFirstActive<finish>()) {
-        out = goal->node().position();
-        return true;
+    if (!found && goal) {
+        target = next = goal->node().position();
+        found = true;
     }
-    return false;
+    return found;
 }
 
 void Autopilot::onFrame() {
     CarController* car = scene().findFirstActive<CarController>();
     if (!car) return;
     GameplayScript* level = scene().findFirstActive<GameplayScript>();
-    Vec3 target;
-    bool driving = !car->isgameover && !(level && level->runEnded()) && currentTarget(target);
+    Vec3 target, next;
+    bool driving = !car->isgameover && !(level && level->runEnded()) && currentTarget(target, next);
     if (!driving) {
         apply(car, {0, 0, true});
         return;
     }
-    apply(car, decide(*car, target, services().clock->deltaTime()));
+    apply(car, decide(*car, target, next, services().clock->deltaTime()));
 }
 
 void Autopilot::onDisable() { apply(scene().findFirstActive<CarController>(), {}); }
 
-Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, float dt) {
+float Autopilot::avoidance(const CarController& car) const {
+    const PhysicsQueries* physics = services().physics;
+    if (!physics) return 0;
     const SceneNode& body = car.node();
-    Vec3 toTarget = body.inverseTransformDirection(target - body.position());
-    float headingError = std::atan2(toTarget.x, toTarget.z) * kRadToDeg;  // positive: target to the right
+    const float range = 5.0f + std::max(car.speed, 0.0f) * lookAhead;
+    float push = 0;
+    for (float side : {-1.0f, 1.0f}) {
+        Vec3 origin = body.transformPoint({side * kProbeSpread, kProbeHeight, 0});
+        RaycastHit hit;
+        if (!physics->raycast(origin, body.forward(), range, hit)) continue;
+        SceneNode* what = hit.node.get();
+        if (!what || !what->compareTag("hurdle")) continue;
+        // Nearer obstacles push harder; one on the left pushes right.
+        push += -side * (1.0f - hit.distance / range);
+    }
+    return std::clamp(push, -1.0f, 1.0f);
+}
+
+Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, Vec3 next, float dt) {
+    const SceneNode& body = car.node();
+    const float headingError = headingTo(body, target);
     Command c;
     c.steer = std::clamp(headingError / fullLockAngle, -1.0f, 1.0f);
 
     if (backOutLeft_ > 0) {
         backOutLeft_ -= dt;
         c.steer = -c.steer;  // reversing turns the nose the other way
-        c.throttle = -1;
+        c.throttle = car.speed < kReverseSpeed ? -0.7f : 0.0f;
         return c;
     }
 
-    float turn = std::min(std::fabs(headingError) / sharpTurnAngle, 1.0f);
-    float wanted = cruiseSpeed + (turnSpeed - cruiseSpeed) * turn;
+    c.steer = std::clamp(c.steer + avoidance(car), -1.0f, 1.0f);
+
+    float turnNow = std::min(std::fabs(headingError) / sharpTurnAngle, 1.0f);
+    float wanted = cruiseSpeed + (turnSpeed - cruiseSpeed) * turnNow;
+    float toTarget = distance(body.position(), target);
+    if (toTarget < cornerDistance) {
+        float turnThere = std::min(horizontalAngle(target - body.position(), next - target) / sharpTurnAngle, 1.0f);
+        wanted = std::min(wanted, cruiseSpeed + (turnSpeed - cruiseSpeed) * turnThere);
+    }
     float descent = -std::asin(std::clamp(body.forward().y, -1.0f, 1.0f)) * kRadToDeg;
     if (descent > steepSlope) wanted = std::min(wanted, slopeSpeed);
 
-    float speed = car.speed;
+    const float speed = car.speed;
     if (speed > wanted + brakeMargin && car.velocity > 0) {
+        // Pushing back while rolling forward brakes, as it does for a player.
+        c.throttle = -1;
         c.brake = true;
         stuckFor_ = 0;
         return c;
@@ -96,16 +147,16 @@ Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, floa
 void Autopilot::apply(CarController* car, const Command& c) {
     InputState& input = *services().input;
     if (!input.isPhoneBuild()) {
-        // Pushing the throttle back while rolling forward brakes, as it does for a player.
         input.setAxis(Axis::Horizontal, c.steer);
-        input.setAxis(Axis::Vertical, c.brake ? -1.0f : c.throttle);
+        input.setAxis(Axis::Vertical, c.throttle);
+        input.setKey(Key::Space, c.brake);
         return;
     }
     if (!car) return;
     // Under the tilt scheme a player steers by tilting the device; the setter ignores the value.
     if (CarController::isTilt) input.setAcceleration({c.steer, input.acceleration().y, input.acceleration().z});
     else car->setSteerValue(c.steer);
-    car->setRaceValue(c.brake ? 0.0f : c.throttle);
+    car->setRaceValue(c.throttle);
     car->handBrake(c.brake ? brakeTorque : 0.0f);
     car->ishandBrake(c.brake);
 }

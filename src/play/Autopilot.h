@@ -1,9 +1,10 @@
 #pragma once
 // A computer driver: drives the active vehicle to the active checkpoint, then to the finish,
-// through the inputs a player uses (the "Horizontal" and "Vertical" axes on desktop builds, the
-// vehicle's on-screen setters on touch builds). It steers toward the target, slows for sharp
-// turns and steep descents, brakes when too fast, and backs out when it is stuck. It lets go of
-// the controls when the run ends.
+// through the inputs a player uses (the "Horizontal" and "Vertical" axes and the brake key on
+// desktop builds, the vehicle's on-screen setters on touch builds). It steers toward the target,
+// slows for sharp turns (including the one it will make at the target) and steep descents, steers
+// round obstacles it sees ahead, brakes when too fast, and backs out when it is stuck. It holds
+// the vehicle still once the run has ended.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -14,19 +15,22 @@ class Autopilot : public Component {
     OFFROAD_COMPONENT(Autopilot)
 public:
     float cruiseSpeed = 11.0f;    ///< m/s on straight, level ground
-    float turnSpeed = 4.0f;       ///< m/s at a heading error of `sharpTurnAngle` or more
-    float sharpTurnAngle = 45.0f; ///< °
+    float turnSpeed = 4.0f;       ///< m/s for a turn of `sharpTurnAngle` or more
+    float sharpTurnAngle = 60.0f; ///< °
     float fullLockAngle = 25.0f;  ///< ° of heading error that steers fully
+    float cornerDistance = 30.0f; ///< m before a target from which it slows for the turn there
     float steepSlope = 10.0f;     ///< ° of descent beyond which it slows to `slopeSpeed`
     float slopeSpeed = 5.0f;      ///< m/s
     float brakeMargin = 1.5f;     ///< m/s over the wanted speed before it brakes
+    float lookAhead = 1.6f;       ///< s of travel it looks ahead for obstacles (plus 5 m)
     float stuckSpeed = 0.5f;      ///< m/s; slower than this while driving counts as stuck
-    float stuckTime = 2.0f;       ///< s of game time stuck before it backs out
-    float backOutTime = 2.0f;     ///< s of game time it reverses
+    float stuckTime = 1.5f;       ///< s of game time stuck before it backs out
+    float backOutTime = 1.5f;     ///< s of game time it reverses
     float brakeTorque = 30000.0f; ///< N·m asked of the on-screen brake on touch builds
 
-    /// Where it is heading: the active checkpoint, else the finish; false when there is neither.
-    bool currentTarget(Vec3& out) const;
+    /// The active checkpoint, else the finish; false when there is neither. `next` is where the
+    /// course goes after it (itself when nothing follows).
+    bool currentTarget(Vec3& target, Vec3& next) const;
     bool backingOut() const { return backOutLeft_ > 0; }
 
     void onFrame() override;
@@ -38,7 +42,9 @@ private:
         float throttle = 0;  ///< −1 … 1
         bool brake = false;
     };
-    Command decide(const CarController& car, Vec3 target, float dt);
+    Command decide(const CarController& car, Vec3 target, Vec3 next, float dt);
+    /// −1 … 1: how hard to steer away from an obstacle seen ahead (positive: to the right).
+    float avoidance(const CarController& car) const;
     void apply(CarController* car, const Command& c);
 
     float stuckFor_ = 0;     ///< s

@@ -20,13 +20,18 @@ void HoldButton::onFirstFrame() {
 // A control hidden while held (the run ended, the game paused) lets go, or its value would stick.
 void HoldButton::onDisable() { release(); }
 
+void HoldButton::run(const std::vector<UiCall>& calls) {
+    for (const UiCall& call : calls)
+        if (std::string problem = call.run(); !problem.empty()) logWarning("HoldButton on '", node().name(), "': ", problem);
+}
+
 void HoldButton::press() {
     held_ = true;
-    if (std::string problem = onPress.run(); !problem.empty()) logWarning("HoldButton on '", node().name(), "': ", problem);
+    run(onPress);
 }
 
 void HoldButton::release() {
     if (!held_) return;
     held_ = false;
-    if (std::string problem = onRelease.run(); !problem.empty()) logWarning("HoldButton on '", node().name(), "': ", problem);
+    run(onRelease);
 }
