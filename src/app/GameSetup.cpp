@@ -4,6 +4,7 @@
 
 #include "app/UiScriptActions.h"
 #include "engine/ads/LocalAdService.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/ui/UiSystem.h"
@@ -15,6 +16,7 @@ std::filesystem::path defaultAssetsDir() {
 
 /// Adds the systems and services every game has (physics, UI, adverts) once they exist.
 void wireGameServices(Game& game) {
+    game.runtime().services().physics = &game.addSystem<PhysicsWorld>();
     UiSystem& ui = game.addSystem<UiSystem>();
     setScriptUi(std::make_unique<UiScriptActions>(ui));
     game.runtime().services().ads = &game.addSystem<LocalAdService>();

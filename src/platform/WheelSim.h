@@ -1,7 +1,9 @@
 #pragma once
-// A physics wheel with suspension, simulated by the engine's own wheel model (engine/physics).
-// It lives on its own node under the vehicle's body node; the node's position is the wheel's
-// hard point at rest and its local down axis is the suspension axis.
+// A physics wheel with suspension, simulated by the engine's own wheel model (engine/physics,
+// docs/PHYSICS.md). It lives on its own node under the vehicle's body node: the node's position
+// is the wheel centre at full compression (the hard point), its local down axis is the
+// suspension axis and its +z axis the rolling direction. The drive train writes the commands
+// in its physics step; the world step reads them and writes the state.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -15,6 +17,8 @@ struct FrictionCurve {
     static void reflect(RecordBuilder<FrictionCurve>& b);
     /// Coefficient for a slip magnitude (≥ 0), rising linearly to the peak, then to the asymptote.
     float evaluate(float slip) const;
+    /// Slips positive and rising, values not negative.
+    bool isValid() const;
 };
 
 class WheelSim : public Component {
@@ -22,15 +26,15 @@ class WheelSim : public Component {
 public:
     // Scene data.
     float radius = 0.4f;             ///< m
-    float mass = 30.0f;              ///< kg
+    float mass = 30.0f;              ///< kg; spin inertia 0.7 × mass × radius²
     float dampingRate = 0.25f;       ///< kg·m²/s, slows a free wheel
     float suspensionDistance = 0.3f; ///< m of travel
     float spring = 29000.0f;         ///< N/m
-    float damper = 2000.0f;          ///< N·s/m
+    float damper = 3300.0f;          ///< N·s/m
     float targetPosition = 0.5f;     ///< 0 extended … 1 compressed; where the vehicle rests
     float forceAppPointDistance = 0.0f;  ///< m above the contact where tyre forces act
-    float rollingResistance = 0.015f;    ///< coefficient C_rr
-    float friction = 0.8f;           ///< μ of the tyre on the ground
+    float rollingResistance = 1.0f;  ///< × the ground's C_rr (a tyre that rolls worse: > 1)
+    float friction = 1.0f;           ///< grip of the tyre, × the ground's μ
     FrictionCurve forwardFriction{0.10f, 1.0f, 0.8f, 0.75f, 1.0f};
     FrictionCurve sidewaysFriction{0.15f, 1.0f, 0.6f, 0.75f, 1.0f};
 
@@ -42,23 +46,47 @@ public:
     // State, written by the wheel model each physics step.
     float rpm() const { return rpm_; }           ///< signed, positive rolling forward
     bool isGrounded() const { return grounded_; }
-    /// Visual pose: centre with suspension travel, rotation with steer and spin.
-    void getWorldPose(Vec3& position, Quat& rotation) const;
+    /// Visual pose after the last step: centre with suspension travel, rotation with steer and spin.
+    void getWorldPose(Vec3& position, Quat& rotation) const {
+        position = posePosition_;
+        rotation = poseRotation_;
+    }
     /// Each fixed step is split into `below` or `above` sub-steps around `speedThreshold` m/s.
     void configureSubsteps(float speedThreshold, int below, int above);
+    /// Where the tyre touched the ground in the last step (valid while grounded).
+    Vec3 contactPoint() const { return contactPoint_; }
+    Vec3 contactNormal() const { return contactNormal_; }
+    float forwardSlip() const { return forwardSlip_; }   ///< last slip ratio, signed
+    float sidewaysSlip() const { return sidewaysSlip_; } ///< last slip angle, rad, signed
+
+    /// Joins the physics world; the first time, logs one line for unusable parameters
+    /// ("/Node: WheelSim/radius: expected …"): such a wheel is not simulated until they are fixed.
+    void onEnable() override;
+    void onDisable() override;
 
     // Engine side.
     float angularVelocity = 0.0f;  ///< rad/s of the spin
     float spinAngle = 0.0f;        ///< degrees of the spin, for the pose
-    float compression = 0.0f;      ///< m from full extension
+    float compression = 0.0f;      ///< m from full extension; beyond the travel on a bump stop
     float subStepThreshold = 5.0f; ///< m/s
     int subStepsBelow = 20, subStepsAbove = 20;
     void setState(float rpm, bool grounded) { rpm_ = rpm; grounded_ = grounded; }
     void setPose(Vec3 p, Quat q) { posePosition_ = p; poseRotation_ = q; }
+    void setContact(Vec3 point, Vec3 normal, float slipRatio, float slipAngle) {
+        contactPoint_ = point;
+        contactNormal_ = normal;
+        forwardSlip_ = slipRatio;
+        sidewaysSlip_ = slipAngle;
+    }
+    /// Empty when the parameters are usable, else "field: expected …".
+    const char* parameterError() const;
 
 private:
     float rpm_ = 0.0f;
     bool grounded_ = false;
     Vec3 posePosition_{};
     Quat poseRotation_{};
+    Vec3 contactPoint_{}, contactNormal_{};
+    float forwardSlip_ = 0.0f, sidewaysSlip_ = 0.0f;
+    bool checked_ = false;  ///< parameters were checked on the first enable
 };

@@ -1,0 +1,113 @@
+#pragma once
+// What the physics world keeps per component. Bullet objects carry a pointer to their
+// ObjectTag (user pointer); compound child shapes carry their ColliderRecord.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/BulletIncludes.h"
+
+#include "engine/physics/ShapeFactory.h"
+#include "platform/Math.h"
+
+class Collider;
+class PhysicsBody;
+class WheelSim;
+class HitchJoint;
+struct BodyRecord;
+struct ColliderRecord;
+
+/// Identity of one Bullet collision object.
+struct ObjectTag {
+    uint32_t id = 0;                   ///< unique while the object lives; keys contact pairs
+    BodyRecord* body = nullptr;        ///< the body it moves with, if any
+    ColliderRecord* collider = nullptr;  ///< set for objects of their own (static, trigger, terrain)
+};
+
+struct ColliderRecord {
+    Collider* component = nullptr;
+    uint32_t id = 0;                   ///< keys trigger pairs
+    BuiltShape built;
+    /// An object of its own (static solids, triggers, terrain); null for a body's compound child.
+    std::unique_ptr<btCollisionObject> object;
+    ObjectTag tag;
+    BodyRecord* owner = nullptr;       ///< the simulated body it belongs to
+    bool parked = false;               ///< its body exists but is not simulated: out of the world
+    Vec3 syncedPosition{};             ///< node pose the own object was last placed at
+    Quat syncedRotation{};
+    bool isTrigger() const;
+    bool ownObject() const { return object != nullptr; }
+};
+
+/// Per wheel, what the wheel model keeps between and within steps.
+struct WheelSlot {
+    WheelSim* wheel = nullptr;
+    btVector3 localHardPoint;      ///< the wheel node's origin in the body's centre-of-mass frame
+    btQuaternion localRotation;    ///< the wheel node's rotation relative to the body node
+    float sprungMass = 0;       ///< kg of the body this wheel carries at rest
+    float stillTime = 0;        ///< s the contact has been standing still
+    // Per step.
+    bool active = false;        ///< its parameters are usable this step
+    bool inContact = false, locked = false;
+    btVector3 point, normal, forward, side, forcePoint;  ///< world
+    btVector3 relPoint, relForce;   ///< from the centre of mass
+    btVector3 groundVelocity;       ///< m/s of the ground at the contact
+    btRigidBody* groundBody = nullptr;  ///< dynamic ground that takes the reaction
+    float x = 0;                ///< m, compression from full extension
+    float bumpImpulse = 0, forwardImpulse = 0, sideImpulse = 0;  ///< N·s accumulated in a sub-step
+    float mu = 0, crr = 0;      ///< ground × tyre
+    float normalInvMass = 0, forwardInvMass = 0, sideInvMass = 0;  ///< 1/kg, effective at the contact
+    float load = 0;             ///< N, suspension force this sub-step
+    float holdTorque = 0;       ///< N·m a locked wheel can still hold
+    float slipRatio = 0, slipAngle = 0;
+    btVector3 groundImpulse;    ///< N·s given to the ground body this step
+};
+
+struct BodyRecord {
+    PhysicsBody* component = nullptr;
+    ObjectTag tag;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRecord*> colliders;  ///< compound children and body triggers
+    std::vector<WheelSlot> wheels;
+    std::vector<BodyRecord*> linked;         ///< joined by a hitch: wheels do not see them
+    bool inWorld = false;
+    bool sprungDirty = true;
+    // What was last applied from the component's fields.
+    Vec3 com{};
+    float mass = 0;
+    bool kinematic = false, frozen = false, ccd = false;
+    float linearDamping = -1, angularDamping = -1;
+    // The node pose last written, to notice code moving the node.
+    Vec3 nodePosition{};
+    Quat nodeRotation{};
+    // The last state that passed the sanity check, and whether a bad one was reported.
+    btTransform goodTransform;
+    btVector3 goodVelocity, goodAngularVelocity;
+    bool reportedBad = false;
+    // Velocities at the start of the step, for the speed of new contacts.
+    btVector3 stepVelocity, stepAngularVelocity;
+};
+
+struct JointRecord {
+    HitchJoint* component = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    BodyRecord* trailer = nullptr;  ///< set while connected
+    BodyRecord* tractor = nullptr;
+    bool anchored = false;          ///< the tractor's side was fixed at the first connection
+    btVector3 tractorPivot;         ///< m, the hitch in the tractor node's frame
+    btQuaternion tractorFrame;      ///< the joint frame relative to the tractor node
+    bool reported = false;          ///< a configuration error was logged
+};
+
+/// The collider a contact or query names: the object's own, or the compound child it hit.
+inline ColliderRecord* colliderOfObject(const btCollisionObject* object, int childIndex) {
+    auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    const btCompoundShape* compound = tag->body ? tag->body->compound.get() : nullptr;
+    if (!compound || compound->getNumChildShapes() == 0) return nullptr;
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) childIndex = 0;
+    return static_cast<ColliderRecord*>(compound->getChildShape(childIndex)->getUserPointer());
+}
