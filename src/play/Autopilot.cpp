@@ -16,6 +16,7 @@ namespace {
 constexpr float kProbeSpread = 1.2f;   ///< m either side of the centre line the obstacle rays start
 constexpr float kProbeHeight = 0.4f;   ///< m above the vehicle's origin
 constexpr float kReverseSpeed = 3.0f;  ///< m/s it backs out at, at most
+constexpr float kCornerMargin = 4.0f;  ///< m before a target by which the turn speed is reached
 
 /// Heading of `to` seen from the vehicle, in degrees: positive to the right.
 float headingTo(const SceneNode& body, Vec3 to) {
@@ -36,7 +37,7 @@ void Autopilot::reflect(TypeBuilder<Autopilot>& t) {
         .field("turnSpeed", &Autopilot::turnSpeed)
         .field("sharpTurnAngle", &Autopilot::sharpTurnAngle)
         .field("fullLockAngle", &Autopilot::fullLockAngle)
-        .field("cornerDistance", &Autopilot::cornerDistance)
+        .field("cornerDecel", &Autopilot::cornerDecel)
         .field("steepSlope", &Autopilot::steepSlope)
         .field("slopeSpeed", &Autopilot::slopeSpeed)
         .field("brakeMargin", &Autopilot::brakeMargin)
@@ -73,7 +74,8 @@ void Autopilot::onFrame() {
     if (!car) return;
     GameplayScript* level = scene().findFirstActive<GameplayScript>();
     Vec3 target, next;
-    bool driving = !car->isgameover && !(level && level->runEnded()) && currentTarget(target, next);
+    bool driving = GameplayScript::isGameStarted && !car->isgameover && !(level && level->runEnded()) &&
+                   currentTarget(target, next);
     if (!driving) {
         apply(car, {0, 0, true});
         return;
@@ -118,11 +120,11 @@ Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, Vec3
 
     float turnNow = std::min(std::fabs(headingError) / sharpTurnAngle, 1.0f);
     float wanted = cruiseSpeed + (turnSpeed - cruiseSpeed) * turnNow;
-    float toTarget = distance(body.position(), target);
-    if (toTarget < cornerDistance) {
-        float turnThere = std::min(horizontalAngle(target - body.position(), next - target) / sharpTurnAngle, 1.0f);
-        wanted = std::min(wanted, cruiseSpeed + (turnSpeed - cruiseSpeed) * turnThere);
-    }
+    // Slow enough now to brake down to the speed of the turn at the target by the time it is there.
+    float turnThere = std::min(horizontalAngle(target - body.position(), next - target) / sharpTurnAngle, 1.0f);
+    float cornerSpeed = cruiseSpeed + (turnSpeed - cruiseSpeed) * turnThere;
+    float room = std::max(0.0f, distance(body.position(), target) - kCornerMargin);
+    wanted = std::min(wanted, std::sqrt(cornerSpeed * cornerSpeed + 2.0f * cornerDecel * room));
     float descent = -std::asin(std::clamp(body.forward().y, -1.0f, 1.0f)) * kRadToDeg;
     if (descent > steepSlope) wanted = std::min(wanted, slopeSpeed);
 

@@ -1,7 +1,8 @@
 #pragma once
 // A computer driver: drives the active vehicle to the active checkpoint, then to the finish,
 // through the inputs a player uses (the "Horizontal" and "Vertical" axes and the brake key on
-// desktop builds, the vehicle's on-screen setters on touch builds). It steers toward the target,
+// desktop builds, the vehicle's on-screen setters on touch builds), once the run has started. It
+// steers toward the target,
 // slows for sharp turns (including the one it will make at the target) and steep descents, steers
 // round obstacles it sees ahead, brakes when too fast, and backs out when it is stuck. It holds
 // the vehicle still once the run has ended.
@@ -14,11 +15,11 @@ class CarController;
 class Autopilot : public Component {
     OFFROAD_COMPONENT(Autopilot)
 public:
-    float cruiseSpeed = 11.0f;    ///< m/s on straight, level ground
-    float turnSpeed = 4.0f;       ///< m/s for a turn of `sharpTurnAngle` or more
+    float cruiseSpeed = 14.0f;    ///< m/s on straight, level ground
+    float turnSpeed = 5.0f;       ///< m/s for a turn of `sharpTurnAngle` or more
     float sharpTurnAngle = 60.0f; ///< °
     float fullLockAngle = 25.0f;  ///< ° of heading error that steers fully
-    float cornerDistance = 30.0f; ///< m before a target from which it slows for the turn there
+    float cornerDecel = 3.0f;     ///< m/s² it plans to brake at before the turn at a target
     float steepSlope = 10.0f;     ///< ° of descent beyond which it slows to `slopeSpeed`
     float slopeSpeed = 5.0f;      ///< m/s
     float brakeMargin = 1.5f;     ///< m/s over the wanted speed before it brakes
