@@ -104,7 +104,8 @@ std::string CarController::configurationError() const {
         return "field 'transmission/gear' is not an index of 'gearRatios'";
     if (!(engine.maxRpm > 0) || engine.minRpm < 0)
         return "field 'engine/maxRpm' must be above 0 and 'minRpm' at least 0";
-    if (engine.powerArray.size() < static_cast<size_t>(engine.maxRpm / 1000) + 2)
+    // The curve is read at ⌊rpm ÷ 1000⌋ and the entry after it, up to maxRpm.
+    if (engine.powerArray.size() < 2 || engine.maxRpm >= static_cast<float>(engine.powerArray.size() - 1) * 1000)
         return "field 'engine/powerArray' needs an entry per 1000 rpm up to past 'maxRpm'";
     if (engine.hasTurbine && engine.turbine.maxRpm == 0)
         return "field 'engine/turbine/maxRpm' must not be 0";

@@ -507,6 +507,8 @@ TEST_F(VehicleConfigTest, AnIncompleteVehicleIsSwitchedOffWithOneLine) {
         {{{"axleInfos", noCollider}}, "'axleInfos/1' needs a 'collider'"},
         {{{"axleInfos", nineAxles}}, "at most 8"},
         {{{"engine", {{"powerArray", {0, 30, 60}}}}}, "'engine/powerArray'"},
+        {{{"engine", {{"maxRpm", 6000}}}}, "'engine/powerArray'"},  // seven entries reach below 6000
+        {{{"engine", {{"maxRpm", 3e38}}}}, "'engine/powerArray'"},
         {{{"transmission", {{"gearRatios", {-6, 0}}}}}, "'transmission/gearRatios'"},
         {{{"transmission", {{"gear", 9}}}}, "'transmission/gear'"},
         {{{"engine", {{"hasTurbine", true}, {"turbine", {{"maxRpm", 0}}}}}}, "'engine/turbine/maxRpm'"},
