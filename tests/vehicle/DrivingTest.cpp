@@ -8,6 +8,7 @@
 #include "DriveFixture.h"
 #include "platform/Input.h"
 #include "platform/WheelSim.h"
+#include "vehicle/CentreOfMass.h"
 #include "vehicle/TrailerController.h"
 
 namespace {
@@ -15,6 +16,13 @@ namespace {
 using Json = nlohmann::json;
 
 float forwardSpeed(CarController& c) { return c.velocity; }
+
+TEST_F(DriveTest, CentreOfMassMovesTheBodysCentreOnTheFirstFrame) {
+    start({flatGround(), vehicle("Jeep4x4", kJeepHeight)});
+    Vec3 wanted = node("Car").getComponent<CentreOfMass>()->com;
+    EXPECT_LT(distance(body().worldCenterOfMass(), node("Car").transformPoint(wanted)), 1e-4f);
+    EXPECT_LT(wanted.y, 0) << "the jeep's is low";
+}
 
 TEST_F(DriveTest, JeepMovesOffShiftsToTopGearAndHoldsATopSpeed) {
     start({flatGround(), vehicle("Jeep4x4", kJeepHeight)});
