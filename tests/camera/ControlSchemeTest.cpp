@@ -27,9 +27,9 @@ protected:
             const char* nextIcon;
         };
         const Scheme schemes[] = {
-            {CarController::isSteer, "Wheel", "controls_buttons"},
-            {CarController::isButtons, "Buttons", "controls_tilt"},
-            {CarController::isTilt, "Tilt", "controls_wheel"},
+            {CarController::isSteer, "Wheel", "buttons"},
+            {CarController::isButtons, "Buttons", "tilt"},
+            {CarController::isTilt, "Tilt", "steering_wheel"},
         };
         int current = 0;
         for (int i = 0; i < 3; ++i) {
