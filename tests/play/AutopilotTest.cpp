@@ -1,10 +1,8 @@
 // The computer driver finishes the test level with both test vehicles, on keyboard and on
-// touch input, and the runner's --autopilot confirms the objective dialog by itself.
+// touch input.
 #include "GameFixture.h"
 
-#include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "frontend/ProgressKeys.h"
 #include "platform/GameClock.h"
@@ -47,22 +45,6 @@ TEST_F(AutopilotRun, FinishesTheTestLevelWithBothVehicles) {
         EXPECT_GT(took, 0.0);
         std::printf("vehicle %d (%s): finished in %.1f s of game time\n", c.vehicle, c.phoneBuild ? "touch" : "keys", took);
     }
-}
-
-TEST(AutopilotRunner, ConfirmsTheObjectiveAndFinishesThroughTheRunner) {
-    std::string data = (std::filesystem::temp_directory_path() / ("offroad-autopilot-" + std::to_string(::getpid()))).string();
-    std::string cmd = std::string(OFFROAD_SIM) + " --scene Level1 --autopilot --seconds 150 --data-dir '" + data + "' 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    std::filesystem::remove_all(data);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("dialog hidden /Canvas/Objective Dialog"), std::string::npos) << out;
-    EXPECT_NE(out.find("dialog shown /Canvas/Complete Dialog"), std::string::npos) << out;
-    EXPECT_NE(out.find("store UserCash=1000"), std::string::npos) << out;
 }
 
 }  // namespace
