@@ -37,6 +37,12 @@ public:
         systems_.push_back(std::move(system));
         return ref;
     }
+    /// The first system of kind T, or nullptr (the desktop finds the UI system so).
+    template <class T> T* findSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
 private:
     Game() = default;

@@ -1,0 +1,136 @@
+// Frame time of a level in the real window at 1280×720 on Mesa's software OpenGL (llvmpipe)
+// with two rasteriser threads, as a laptop without a usable GPU would run it. Each iteration
+// is one whole frame: events, game logic and physics, 3D view, UI and the buffer swap.
+//
+//   build/bench/frame_bench [--scene NAME]   (default: Level1, else the window tests' Drive)
+//
+// In a level, the objective dialog is closed with its OK button and the throttle is held, so
+// the frames measured are frames of driving.
+//
+// Counters: update_ms (game logic and physics), render_ms (drawing to the swap), steps.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "XvfbDisplay.h"
+#include "app/GameSetup.h"
+#include "desktop/DesktopGame.h"
+#include "desktop/DesktopSystem.h"
+#include "desktop/SdlIncludes.h"
+#include "engine/ads/LocalAdService.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/Scene.h"
+#include "platform/UiButton.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 60;  ///< shader compiles, first uploads, smoke building up
+
+struct BenchGame {
+    std::unique_ptr<Game> game;
+    std::unique_ptr<DesktopGame> desktop;
+    std::string scene;
+};
+
+std::string pickScene(int argc, char** argv, std::filesystem::path& assets) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--scene") == 0) return argv[i + 1];
+    AssetLibrary shipped(defaultAssetsDir());
+    if (shipped.loadIndex().empty() && std::filesystem::exists(defaultAssetsDir() / "scenes" / "Level1.json")) return "Level1";
+    assets = OFFROAD_DESKTOP_TEST_ASSETS;
+    return "Drive";
+}
+
+/// The first active button named `name`, or nullptr.
+SceneNode* findButton(SceneNode& node, const std::string& name) {
+    for (size_t i = 0; i < node.childCount(); ++i) {
+        SceneNode& c = *node.child(i);
+        if (!c.activeInHierarchy()) continue;
+        if (c.name() == name && c.getComponent<UiButton>()) return &c;
+        if (SceneNode* hit = findButton(c, name)) return hit;
+    }
+    return nullptr;
+}
+
+void holdThrottle() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_UP;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("LP_NUM_THREADS", "2", 1);   // llvmpipe's rasteriser threads
+    setenv("ALSOFT_DRIVERS", "null", 1);  // sound is mixed, nothing is heard
+    XvfbDisplay display("1280x720x24");
+    if (!display.ok()) {
+        std::fprintf(stderr, "frame_bench: Xvfb did not start\n");
+        return 1;
+    }
+    std::filesystem::path home = std::filesystem::temp_directory_path() / ("offroad-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    std::ofstream(home / "settings.json") << R"({"resolution": [1280, 720], "vsync": false})";
+
+    std::filesystem::path assets;
+    BenchGame b;
+    b.scene = pickScene(argc, argv, assets);
+    GameOptions options;
+    options.assetsDir = assets;
+    options.dataDir = home / "data";
+    std::string error;
+    b.game = Game::create(options, error);
+    if (!b.game) {
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+        return 1;
+    }
+    DesktopSystem& hooks = b.game->addSystem<DesktopSystem>();
+    DesktopOptions desktopOptions;
+    desktopOptions.settingsFile = home / "settings.json";
+    b.desktop = std::make_unique<DesktopGame>(
+        DesktopParts{b.game->runtime(), hooks, b.game->findSystem<UiSystem>(),
+                     dynamic_cast<LocalAdService*>(b.game->runtime().services().ads)},
+        desktopOptions);
+    if (std::string e = b.desktop->start(); !e.empty() || !(e = b.game->runtime().loadSceneNow(b.scene)).empty()) {
+        std::fprintf(stderr, "frame_bench: %s\n", e.c_str());
+        return 1;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) b.desktop->frame();
+    Scene& scene = *b.game->runtime().scene();
+    if (SceneNode* ok = findButton(scene.root(), "OK"); ok && b.game->findSystem<UiSystem>())
+        b.game->findSystem<UiSystem>()->clickNode(scene, ok->path());
+    holdThrottle();
+    for (int i = 0; i < kWarmUpFrames; ++i) b.desktop->frame();
+
+    benchmark::RegisterBenchmark(("frame_1280x720_llvmpipe_2threads/" + b.scene).c_str(), [&b](benchmark::State& state) {
+        double update = 0, render = 0, steps = 0;
+        for (auto _ : state) {
+            b.desktop->frame();
+            const FrameStats& stats = b.desktop->frameStats();
+            FrameSample last = stats.last();
+            update += last.updateMs;
+            render += last.renderMs;
+            steps += last.steps;
+        }
+        double n = static_cast<double>(state.iterations());
+        state.counters["update_ms"] = update / n;
+        state.counters["render_ms"] = render / n;
+        state.counters["steps"] = steps / n;
+        state.counters["draws"] = b.desktop->renderStats().drawCalls;
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    b.desktop.reset();
+    b.game.reset();
+    std::filesystem::remove_all(home);
+    return 0;
+}

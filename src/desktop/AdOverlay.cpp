@@ -1,0 +1,100 @@
+#include "desktop/AdOverlay.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include <imgui.h>
+
+#include "desktop/PictureLibrary.h"
+#include "engine/ads/LocalAdService.h"
+
+namespace {
+
+constexpr float kBannerHeight = 0.07f;  ///< of the window height
+constexpr int kAdvertisedVehicles = 8;  ///< the garage's vehicles, one advertised per run
+constexpr const char* kVehicleNames[kAdvertisedVehicles] = {
+    "4X4 Jeep", "Cargo Truck", "Six Wheeler", "Raid Truck", "4x4 S.U.V", "Army Truck", "Army 6x6", "Offroad Jeep"};
+
+ImTextureID textureOf(const Picture& p) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.texture)); }
+
+}  // namespace
+
+void AdOverlay::draw(LocalAdService& ads, double realTime) {
+    ImGuiIO& io = ImGui::GetIO();
+    ImVec2 screen = io.DisplaySize;
+
+    if (ads.bannerVisible() && !ads.showing()) {
+        ImDrawList& list = *ImGui::GetBackgroundDrawList();  // over the game's UI, under windows
+        float h = screen.y * kBannerHeight, w = h * 6.4f;
+        ImVec2 a{(screen.x - w) * 0.5f, screen.y - h}, b{(screen.x + w) * 0.5f, screen.y};
+        list.AddRectFilled(a, b, IM_COL32(20, 24, 30, 220), 6.0f, ImDrawFlags_RoundCornersTop);
+        int shown = static_cast<int>(realTime / 8.0) % kAdvertisedVehicles;
+        char name[32];
+        std::snprintf(name, sizeof name, "vehicle_icon_%d", shown + 1);
+        const Picture& icon = pictures_.get(name);
+        list.AddImage(textureOf(icon), {a.x + 8, a.y + 4}, {a.x + 8 + (h - 8) * icon.aspect, b.y - 4});
+        char text[96];
+        std::snprintf(text, sizeof text, "AD  The %s is waiting in the garage!", kVehicleNames[shown]);
+        float size = h * 0.38f;
+        list.AddText(nullptr, size, {a.x + 16 + (h - 8) * icon.aspect, a.y + (h - size) * 0.5f}, IM_COL32(240, 240, 240, 255), text);
+    }
+
+    const LocalAdService::Showing* ad = ads.showing();
+    if (!ad) return;
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(screen);
+    ImGui::SetNextWindowBgAlpha(0.92f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                             ImGuiWindowFlags_NoBringToFrontOnFocus;
+    if (ImGui::Begin("##advert", nullptr, flags)) {
+        ImGui::SetWindowFontScale(1.4f);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        // A slowly panning vehicle over a landscape: the advert's "video".
+        int vehicle = static_cast<int>(ad->placement.size() + static_cast<size_t>(ad->kind)) % kAdvertisedVehicles;
+        char name[32];
+        std::snprintf(name, sizeof name, "environment_%d", vehicle % 3 + 1);
+        const Picture& backdrop = pictures_.get(name);
+        ImVec2 pa{screen.x * 0.1f, screen.y * 0.12f}, pb{screen.x * 0.9f, screen.y * 0.78f};
+        list.AddImageRounded(textureOf(backdrop), pa, pb, {0, 0}, {1, 1}, IM_COL32_WHITE, 12.0f);
+        std::snprintf(name, sizeof name, "vehicle_%d", vehicle + 1);
+        const Picture& car = pictures_.get(name);
+        float progress = ad->length > 0 ? ad->elapsed / ad->length : 1.0f;
+        float carH = (pb.y - pa.y) * 0.6f, carW = carH * car.aspect;
+        float x = pa.x + (pb.x - pa.x - carW) * progress;
+        float bob = static_cast<float>(std::sin(realTime * 9.0)) * carH * 0.01f;
+        list.AddImage(textureOf(car), {x, pb.y - carH + bob}, {x + carW, pb.y + bob});
+
+        const char* title = ad->kind == AdKind::Rewarded || ad->placement == LocalAdService::kRewardedPlacement
+                                ? "Watch to the end for your reward"
+                                : "Advert";
+        char line[96];
+        std::snprintf(line, sizeof line, "%s - the %s, in the garage now", title, kVehicleNames[vehicle]);
+        ImGui::SetCursorPos({pa.x, pb.y + 14});
+        ImGui::TextUnformatted(line);
+        ImGui::SetCursorPosX(pa.x);
+        ImGui::ProgressBar(progress, {pb.x - pa.x, 8}, "");
+        ImGui::SetCursorPosX(pa.x);
+        ImGui::Text("Ends in %.0f s", std::ceil(ad->secondsLeft()));
+
+        ImGui::SetCursorPos({pb.x - 180, pa.y - 44});
+        bool rewarded = ad->kind == AdKind::Rewarded || ad->placement == LocalAdService::kRewardedPlacement;
+        if (ads.canSkip()) {
+            if (ImGui::Button(ad->kind == AdKind::Interstitial ? "Close  X" : "Skip advert  >>", {180, 36})) {
+                if (ad->kind == AdKind::Interstitial) ads.closeShowing();
+                else ads.skipShowing();
+            }
+        } else if (rewarded) {
+            if (ImGui::Button("Close (no reward)", {180, 36})) ads.closeShowing();
+        } else if (ad->skippable) {
+            char wait[32];
+            std::snprintf(wait, sizeof wait, "Skip in %.0f s", std::ceil(ads.settings().skippableAfter - ad->elapsed));
+            ImGui::BeginDisabled();
+            ImGui::Button(wait, {180, 36});
+            ImGui::EndDisabled();
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The house adverts as the player sees them: the showing advert over the whole window with
+// its countdown and its skip or close button, and the banner strip along the bottom. The
+// advert is a real on-screen window, so it takes the pointer while it shows.
+
+class LocalAdService;
+class PictureLibrary;
+
+class AdOverlay {
+public:
+    explicit AdOverlay(PictureLibrary& pictures) : pictures_(pictures) {}
+    /// Draws what the service shows this frame (Dear ImGui); `realTime` animates it.
+    void draw(LocalAdService& ads, double realTime);
+
+private:
+    PictureLibrary& pictures_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Sound on OpenAL: the synthesized clips, and one voice for every `SoundEmitter` that is
+// heard. Each frame the device follows the scene: a looping emitter sounds while it is
+// playing, a one-shot sounds once per `play()`, and pitch and volume follow the emitter.
+// An emitter whose node is inactive, or which is disabled, falls silent. Vehicle sounds
+// (engine, turbo, train, crash, horn) come from where their node is; the rest are flat.
+//
+// Without an output device the game runs silent and says so once.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+class Scene;
+class SceneNode;
+class SoundEmitter;
+
+class AudioDevice {
+public:
+    static constexpr size_t kVoices = 32;               ///< sounds at once
+    static constexpr float kReferenceDistance = 8.0f;   ///< m at which a positional sound is at full volume
+    static constexpr float kMaxDistance = 200.0f;       ///< m beyond which it fades no further
+
+    AudioDevice();
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    bool available() const { return device_ != nullptr; }
+    void setMasterVolume(float volume);  ///< 0 … 1
+    /// Follows the scene's emitters; the listener is the camera.
+    void update(const Scene& scene, Vec3 listenerPosition, Quat listenerRotation);
+    /// Silences everything (a scene switch).
+    void stopAll();
+    int activeVoices() const;
+
+private:
+    struct Clip {
+        std::string name;
+        uint32_t buffer = 0;
+        bool positional = false;
+    };
+    struct EmitterState {
+        Handle<const SoundEmitter> emitter;
+        int heardPlays = 0;  ///< play() calls already voiced
+        int voice = -1;
+        bool seen = false;
+    };
+    void visit(const SceneNode& node);
+    void follow(EmitterState& t, const SoundEmitter& e, bool audible);
+    const Clip* clip(const std::string& name);
+    int acquireVoice();
+    void releaseVoice(EmitterState& t);
+
+    void* device_ = nullptr;
+    void* context_ = nullptr;
+    std::vector<Clip> clips_;
+    std::array<uint32_t, kVoices> sources_{};
+    std::array<bool, kVoices> busy_{};
+    std::vector<EmitterState> tracked_;
+    std::vector<std::string> unknownClips_;  ///< reported once each
+    float master_ = 1.0f;
+};

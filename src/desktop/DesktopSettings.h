@@ -1,0 +1,39 @@
+#pragma once
+// The desktop's own settings (window, sound, keys), kept apart from the player's progress in
+// $XDG_CONFIG_HOME/offroad/settings.json (~/.config/offroad/settings.json without it).
+//
+// A bad value in the file is reported in one line naming the file and field and falls back to
+// its default; the rest of the file still counts. Saving writes a temporary file and renames
+// it, so a crash mid-save never leaves a half-written file.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/KeyBindings.h"
+
+struct DesktopSettings {
+    int width = 0, height = 0;   ///< px, window size; 0 × 0: the desktop's size (less a margin)
+    bool fullscreen = false;
+    bool vsync = true;
+    float masterVolume = 0.8f;   ///< 0 … 1
+    bool touchMode = false;      ///< on-screen controls and emulated tilt, as on a phone
+    bool adverts = true;         ///< house adverts between runs
+    bool frameStats = false;     ///< the frame-time overlay (F3)
+    float renderScale = 0;       ///< share of the window's resolution the 3D view is drawn at, 0.25 … 1; 0: automatic
+    KeyBindings bindings = KeyBindings::defaults();
+
+    bool operator==(const DesktopSettings&) const = default;
+};
+
+/// Where the settings live; empty when neither XDG_CONFIG_HOME nor HOME is set.
+std::filesystem::path defaultSettingsPath();
+
+struct SettingsLoad {
+    DesktopSettings settings;
+    std::vector<std::string> warnings;  ///< one line each, "file: field: expected …"
+};
+/// Reads the file; a missing file gives the defaults without a warning.
+SettingsLoad loadDesktopSettings(const std::filesystem::path& file);
+/// Writes the file (creating its folder); empty on success, else one line.
+std::string saveDesktopSettings(const std::filesystem::path& file, const DesktopSettings& settings);

@@ -1,0 +1,142 @@
+#include "desktop/InputMapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace {
+float pickStronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+}  // namespace
+
+InputMapper::~InputMapper() {
+    if (controller_) SDL_GameControllerClose(controller_);
+}
+
+void InputMapper::start() {
+    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+        if (SDL_IsGameController(i)) open(i);
+    if (!controller_) logWarning("input: no game controller found; playing with keyboard and mouse");
+}
+
+void InputMapper::open(int deviceIndex) {
+    controller_ = SDL_GameControllerOpen(deviceIndex);
+    if (controller_) logInfo("input: game controller \"", SDL_GameControllerName(controller_), "\"");
+}
+
+bool InputMapper::controllerConnected() const { return controller_ != nullptr; }
+
+bool InputMapper::anyKeyHeld() const { return std::find(keys_.begin(), keys_.end(), true) != keys_.end(); }
+
+void InputMapper::releaseAll() {
+    keys_.fill(false);
+    leftButton_ = rightButton_ = false;
+    mouseDx_ = mouseDy_ = wheel_ = 0;
+}
+
+void InputMapper::handle(const SDL_Event& e, bool keyboardFree, bool mouseFree) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.repeat) break;
+        // A key released while a window holds the keyboard still counts as released.
+        if (keyboardFree || e.type == SDL_KEYUP)
+            keys_[static_cast<size_t>(e.key.keysym.scancode)] = e.type == SDL_KEYDOWN;
+        break;
+    case SDL_MOUSEMOTION:
+        mouseX_ = e.motion.x;
+        mouseY_ = e.motion.y;
+        if (mouseFree) {
+            mouseDx_ += static_cast<float>(e.motion.xrel);
+            mouseDy_ += static_cast<float>(e.motion.yrel);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (!mouseFree && down) break;
+        if (e.button.button == SDL_BUTTON_LEFT) leftButton_ = down;
+        if (e.button.button == SDL_BUTTON_RIGHT) rightButton_ = down;
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        if (mouseFree) wheel_ += static_cast<float>(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!controller_) open(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+            SDL_GameControllerClose(controller_);
+            controller_ = nullptr;
+            logInfo("input: game controller unplugged");
+            for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+                if (SDL_IsGameController(i)) open(i);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+        break;
+    default:
+        break;
+    }
+}
+
+bool InputMapper::held(BindAction a) const {
+    for (int code : bindings_.slots(a))
+        if (code > 0 && code < SDL_NUM_SCANCODES && keys_[static_cast<size_t>(code)]) return true;
+    return false;
+}
+
+float InputMapper::stick(SDL_GameControllerAxis axis) const {
+    if (!controller_) return 0;
+    float v = static_cast<float>(SDL_GameControllerGetAxis(controller_, axis)) / 32767.0f;
+    bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    float dead = trigger ? kTriggerDeadZone : kStickDeadZone;
+    float mag = std::fabs(v);
+    if (mag <= dead) return 0;
+    // Rescaled so the axis still reaches 1 at the end of the travel.
+    return std::copysign(std::min(1.0f, (mag - dead) / (1 - dead)), v);
+}
+
+bool InputMapper::button(SDL_GameControllerButton b) const {
+    return controller_ && SDL_GameControllerGetButton(controller_, b);
+}
+
+void InputMapper::update(float dt, int windowWidth, int windowHeight) {
+    using B = SDL_GameControllerButton;
+    float h = horizontal_.update(held(BindAction::SteerLeft) || button(B::SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                                 held(BindAction::SteerRight) || button(B::SDL_CONTROLLER_BUTTON_DPAD_RIGHT), dt);
+    float v = vertical_.update(held(BindAction::Reverse) || button(B::SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+                               held(BindAction::Accelerate) || button(B::SDL_CONTROLLER_BUTTON_DPAD_UP), dt);
+    float stickX = stick(SDL_CONTROLLER_AXIS_LEFTX);
+    float triggers = stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    input_.setAxis(Axis::Horizontal, pickStronger(stickX, h));
+    input_.setAxis(Axis::Vertical, pickStronger(pickStronger(triggers, -stick(SDL_CONTROLLER_AXIS_LEFTY)), v));
+
+    float look = kStickLookRate * std::max(dt, 0.0f);
+    input_.setAxis(Axis::MouseX, mouseDx_ * kMouseAxisPerPixel + stick(SDL_CONTROLLER_AXIS_RIGHTX) * look);
+    input_.setAxis(Axis::MouseY, -mouseDy_ * kMouseAxisPerPixel - stick(SDL_CONTROLLER_AXIS_RIGHTY) * look);
+    input_.setAxis(Axis::MouseScrollWheel, wheel_ * kWheelAxisPerNotch);
+    mouseDx_ = mouseDy_ = wheel_ = 0;
+
+    input_.setKey(Key::Space, held(BindAction::Handbrake) || button(B::SDL_CONTROLLER_BUTTON_A));
+    input_.setKey(Key::Q, held(BindAction::ToggleAwd) || button(B::SDL_CONTROLLER_BUTTON_X));
+    input_.setKey(Key::E, held(BindAction::ToggleAbs) || button(B::SDL_CONTROLLER_BUTTON_Y));
+    input_.setKey(Key::C, held(BindAction::Camera) || button(B::SDL_CONTROLLER_BUTTON_B));
+    input_.setKey(Key::Escape, held(BindAction::Pause) || button(B::SDL_CONTROLLER_BUTTON_START));
+    input_.setKey(Key::PageUp, held(BindAction::PageUp) || button(B::SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+    input_.setKey(Key::PageDown, held(BindAction::PageDown) || button(B::SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    input_.setKey(Key::Tab, held(BindAction::Tab) || button(B::SDL_CONTROLLER_BUTTON_BACK));
+    input_.setKey(Key::Return, held(BindAction::Confirm));
+    input_.setFire1(leftButton_ || button(B::SDL_CONTROLLER_BUTTON_RIGHTSTICK));
+    input_.setPointer({static_cast<float>(mouseX_), static_cast<float>(windowHeight - mouseY_)});
+
+    if (touch_) {
+        // A phone lying in the hands: gravity mostly down its back, tilt shifting it sideways.
+        float tilt = stickX != 0 ? stickX : h;
+        if (tilt == 0 && rightButton_ && windowWidth > 0)
+            tilt = std::clamp((static_cast<float>(mouseX_) - windowWidth * 0.5f) / (windowWidth * 0.5f), -1.0f, 1.0f);
+        input_.setAcceleration({tilt, 0, -std::sqrt(std::max(0.0f, 1 - tilt * tilt))});
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The scene's MeshRenderers as instanced batches: one draw call per mesh for the view and one
+// for the sun's shadow map, since a software rasteriser pays per call and per triangle.
+// Instances outside a pass's volume are left out of it; round shapes seen small on screen use
+// a coarser mesh, and shadows always take the coarse one. See-through colours (alpha below 1)
+// are drawn after everything solid, blended, and cast no shadow.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "desktop/Frustum.h"
+#include "desktop/GpuMesh.h"
+#include "platform/Visuals.h"
+
+class MeshBatches {
+public:
+    static constexpr int kNearSegments = 20;       ///< around round shapes seen up close
+    static constexpr int kFarSegments = 8;         ///< around round shapes seen small
+    static constexpr float kFarBelowPixels = 60;   ///< on-screen size below which the coarse mesh is used
+
+    /// One instance as the shaders read it.
+    struct Instance {
+        float row[3][4];     ///< world transform, rows of the 3×4 affine part
+        float normal[3][3];  ///< rows of the inverse transpose
+        float color[4];
+        float emissive;      ///< 0 … 1
+    };
+
+    MeshBatches();
+    ~MeshBatches();
+    MeshBatches(const MeshBatches&) = delete;
+    MeshBatches& operator=(const MeshBatches&) = delete;
+
+    void clear();
+    void add(MeshShape shape, const Mat4& world, Color color, float emissive, bool castsShadow);
+    /// Sorts the frame's instances into the view's and the shadow's batches and uploads them.
+    /// `pixelsPerUnitAtOneMetre`: the view's screen size of 1 m seen from 1 m away.
+    void prepare(const Frustum& view, Vec3 camera, float pixelsPerUnitAtOneMetre, const Frustum& shadow);
+    /// Draws the view's solid batches (per-instance attributes at location 4 on); returns draw calls.
+    int drawView();
+    /// Draws the see-through ones, blended over what is drawn (depth kept, not written).
+    int drawTranslucent();
+    int drawShadow();
+    int viewInstances() const { return viewCount_; }
+
+private:
+    enum Slot : size_t { kBox, kCylinder, kCylinderFar, kSphere, kSphereFar, kCapsule, kCapsuleFar, kPlane, kSlots };
+    struct Item {
+        Instance instance;
+        Vec3 centre;
+        float radius;
+        MeshShape shape;
+        bool caster;
+    };
+    static Slot slotOf(MeshShape shape, bool far);
+    int draw(const std::array<std::vector<Instance>, kSlots>& lists, const std::array<uint32_t, kSlots>& buffers);
+    void upload(const std::array<std::vector<Instance>, kSlots>& lists, const std::array<uint32_t, kSlots>& buffers);
+
+    std::array<GpuMesh, kSlots> meshes_;
+    std::vector<Item> items_;
+    std::array<std::vector<Instance>, kSlots> view_, translucent_, shadow_;
+    std::array<uint32_t, kSlots> viewBuffers_{}, translucentBuffers_{}, shadowBuffers_{};
+    int viewCount_ = 0;
+};

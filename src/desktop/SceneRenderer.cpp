@@ -1,0 +1,341 @@
+#include "desktop/SceneRenderer.h"
+
+#include <cmath>
+#include <string>
+
+#include <GL/glew.h>
+
+#include "desktop/GlProgram.h"
+#include "desktop/MeshBatches.h"
+#include "desktop/RenderTarget.h"
+#include "desktop/SceneShaders.h"
+#include "desktop/ShadowMap.h"
+#include "desktop/TerrainCache.h"
+#include "platform/Colliders.h"
+#include "platform/Feedback.h"
+#include "platform/PhysicsBody.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Visuals.h"
+
+namespace {
+
+constexpr float kGlowBaseSize = 0.35f;    ///< m, a light's glow at intensity 0
+constexpr float kGlowSizePerUnit = 0.07f; ///< m of glow per unit of intensity
+constexpr float kMaxLightIntensity = 8.0f;
+constexpr Color kNoCameraClear{0.10f, 0.13f, 0.18f, 1};  ///< behind menus without a 3D view
+
+std::string withFog(const char* main) { return std::string("#version 330 core\n") + scene_shaders::kFog + main; }
+std::string withLighting(const char* main) { return std::string("#version 330 core\n") + scene_shaders::kLighting + main; }
+
+/// Grey value noise that tiles, for the ground's detail.
+uint32_t makeGroundTexture() {
+    constexpr int kSize = 256;
+    std::vector<uint8_t> pixels(kSize * kSize);
+    Random random(0x9e0d);
+    std::vector<float> total(kSize * kSize, 0.0f);
+    float weight = 0;
+    for (int cells = 8, octave = 0; cells <= 128; cells *= 2, ++octave) {
+        std::vector<float> lattice(static_cast<size_t>(cells * cells));
+        for (float& v : lattice) v = random.unit();
+        float amp = std::pow(0.6f, static_cast<float>(octave));
+        weight += amp;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float fx = static_cast<float>(x) * cells / kSize, fy = static_cast<float>(y) * cells / kSize;
+                int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+                float tx = fx - x0, ty = fy - y0;
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                auto at = [&](int xi, int yi) { return lattice[static_cast<size_t>((yi % cells) * cells + xi % cells)]; };
+                float v = std::lerp(std::lerp(at(x0, y0), at(x0 + 1, y0), tx), std::lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
+                total[static_cast<size_t>(y * kSize + x)] += v * amp;
+            }
+    }
+    for (int i = 0; i < kSize * kSize; ++i) pixels[static_cast<size_t>(i)] = static_cast<uint8_t>(std::clamp(total[static_cast<size_t>(i)] / weight, 0.0f, 1.0f) * 255);
+    uint32_t tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return tex;
+}
+
+/// The node's body while the world simulates it.
+const PhysicsBody* bodyOf(const SceneNode& node) {
+    const PhysicsBody* b = node.getComponent<PhysicsBody>();
+    return b && b->enabled() && b->engineBody() ? b : nullptr;
+}
+
+void setVec3(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+void setColor(int loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer()
+    : meshProgram_(std::make_unique<GlProgram>("mesh", withFog(scene_shaders::kMeshVertex), withLighting(scene_shaders::kMeshFragment))),
+      terrainProgram_(std::make_unique<GlProgram>("terrain", withFog(scene_shaders::kTerrainVertex), withLighting(scene_shaders::kTerrainFragment))),
+      depthProgram_(std::make_unique<GlProgram>("depth", scene_shaders::kDepthVertex, scene_shaders::kDepthFragment)),
+      skyProgram_(std::make_unique<GlProgram>("sky", scene_shaders::kSkyVertex, scene_shaders::kSkyFragment)),
+      spriteProgram_(std::make_unique<GlProgram>("sprite", scene_shaders::kSpriteVertex, scene_shaders::kSpriteFragment)),
+      shadow_(std::make_unique<ShadowMap>()),
+      terrain_(std::make_unique<TerrainCache>()),
+      meshes_(std::make_unique<MeshBatches>()),
+      target_(std::make_unique<RenderTarget>()) {
+    MeshData quad;
+    quad.vertices = {{{-0.5f, 0, -0.5f}, {}, {}, {}}, {{0.5f, 0, -0.5f}, {}, {}, {}},
+                     {{0.5f, 0, 0.5f}, {}, {}, {}}, {{-0.5f, 0, 0.5f}, {}, {}, {}}};
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    spriteQuad_.upload(quad);
+    glGenBuffers(1, &spriteBuffer_);
+    spriteQuad_.setInstanceLayout(spriteBuffer_, 4, {3, 1, 4});
+    glGenVertexArrays(1, &skyVao_);  // the sky needs no vertices, but a core context needs a VAO
+    smoke_.reserve(ParticleField::kCapacity);
+    glows_.reserve(256);
+    groundTexture_ = makeGroundTexture();
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteBuffers(1, &spriteBuffer_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteTextures(1, &groundTexture_);
+}
+
+void SceneRenderer::setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+void SceneRenderer::sceneChanged() {
+    particles_.clear();
+    terrain_->clear();
+}
+
+void SceneRenderer::collect(const SceneNode& node, const Mat4& parentWorld, float blend) {
+    for (size_t i = 0; i < node.childCount(); ++i) {
+        const SceneNode& n = *node.child(i);
+        if (!n.activeInHierarchy() || n.isDestroyed()) continue;
+        Mat4 world;
+        if (const PhysicsBody* body = bodyOf(n)) {
+            BodyPose pose = body->interpolatedPose(blend);
+            world = Mat4::trs(pose.position, pose.rotation, n.lossyScale());
+        } else {
+            world = parentWorld * Mat4::trs(n.localPosition(), n.localRotation(), n.localScale());
+        }
+
+        const LightSource* light = n.getComponent<LightSource>();
+        float lightGlow = light && light->enabled() ? std::clamp(light->intensity / kMaxLightIntensity, 0.0f, 1.0f) : 0.0f;
+        if (const MeshRenderer* mr = n.getComponent<MeshRenderer>(); mr && mr->enabled())
+            meshes_->add(mr->shape, world, mr->color, std::max(mr->emissive, lightGlow), mr->castShadow);
+        if (lightGlow > 0 && glows_.size() < glows_.capacity()) {
+            Color c = light->color;
+            c.a = lightGlow;
+            glows_.push_back({world.transformPoint({}), kGlowBaseSize + kGlowSizePerUnit * light->intensity, c});
+        }
+        if (const ParticleSource* ps = n.getComponent<ParticleSource>(); ps && ps->enabled()) {
+            Vec3 origin = world.transformPoint({});
+            particles_.emit(*ps, origin, (world.transformPoint(Vec3::forward()) - origin).normalized());
+        }
+        terrain_->visit(n, world);
+        collect(n, world, blend);
+    }
+}
+
+bool SceneRenderer::findCamera(Scene& scene, float blend, Camera& out) const {
+    const CameraView* view = nullptr;
+    if (SceneNode* main = scene.find("Main Camera"))
+        if (const CameraView* v = main->getComponent<CameraView>(); v && v->enabled()) view = v;
+    if (!view) view = scene.findFirstActive<CameraView>();
+    if (!view) return false;
+    const SceneNode& cam = view->node();
+    out.position = cam.position();
+    out.rotation = cam.rotation();
+    out.fov = std::clamp(view->fieldOfView, 5.0f, 170.0f);
+    out.nearClip = std::max(view->nearClip, 0.01f);
+    out.farClip = std::max(view->farClip, out.nearClip + 1.0f);
+    out.clear = view->clearColor;
+
+    // A camera carried by a body moves with the body's drawn pose. A camera that follows the
+    // player moves by the player's blend offset, or the vehicle would shake against the view.
+    const SceneNode* anchor = nullptr;
+    for (const SceneNode* n = &cam; n && !anchor; n = n->parent())
+        if (bodyOf(*n)) anchor = n;
+    if (anchor) {
+        BodyPose drawn = bodyOf(*anchor)->interpolatedPose(blend);
+        Quat toDrawn = drawn.rotation * anchor->rotation().conjugate();
+        out.position = drawn.position + toDrawn * (out.position - anchor->position());
+        out.rotation = (toDrawn * out.rotation).normalized();
+        return true;
+    }
+    const SceneNode* player = scene.findWithTag("Player");
+    while (player && !bodyOf(*player)) player = player->parent();
+    if (player) out.position += bodyOf(*player)->interpolatedPose(blend).position - player->position();
+    return true;
+}
+
+bool SceneRenderer::lastCamera(Vec3& position, Quat& rotation) const {
+    position = lastCamera_.position;
+    rotation = lastCamera_.rotation;
+    return stats_.hasCamera;
+}
+
+float SceneRenderer::fogDensity(const Camera& cam) const {
+    return 1.0f / std::clamp(cam.farClip * lighting.fogShareOfFar, lighting.minFogDistance, lighting.maxFogDistance);
+}
+
+void SceneRenderer::drawShadowPass() {
+    shadow_->begin();
+    depthProgram_->use();
+    glUniformMatrix4fv(depthProgram_->uniform("uViewProj"), 1, GL_FALSE, shadow_->viewProjection().data());
+    // Both faces cast, so thin and open shapes (planes) throw a shadow too.
+    glDisable(GL_CULL_FACE);
+    stats_.drawCalls += meshes_->drawShadow();
+    glEnable(GL_CULL_FACE);
+    shadow_->end();
+}
+
+void SceneRenderer::setLighting(const GlProgram& p, const Mat4& viewProj, const Camera& cam) const {
+    p.use();
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+    glUniformMatrix4fv(p.uniform("uShadowViewProj"), 1, GL_FALSE, shadow_->viewProjection().data());
+    setVec3(p.uniform("uSunDir"), lighting.sunDirection);
+    setColor(p.uniform("uSunColor"), lighting.sunColor);
+    setColor(p.uniform("uSkyAmbient"), lighting.skyAmbient);
+    setColor(p.uniform("uGroundAmbient"), lighting.groundAmbient);
+    setColor(p.uniform("uFogColor"), cam.clear);
+    glUniform1f(p.uniform("uFogDensity"), fogDensity(cam));
+    setVec3(p.uniform("uCameraPos"), cam.position);
+    glUniform1i(p.uniform("uShadowMap"), 0);
+}
+
+void SceneRenderer::drawOpaque(const Mat4& viewProj, const Camera& cam, const Frustum& view) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
+    setLighting(*meshProgram_, viewProj, cam);
+    stats_.drawCalls += meshes_->drawView();
+    stats_.meshes = meshes_->viewInstances();
+    if (!terrain_->empty()) {
+        setLighting(*terrainProgram_, viewProj, cam);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, groundTexture_);
+        glUniform1i(terrainProgram_->uniform("uGround"), 1);
+        stats_.drawCalls += terrain_->draw(view, cam.position);
+        stats_.terrainTriangles = terrain_->trianglesDrawn();
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+void SceneRenderer::drawSky(const Camera& cam, float aspect) {
+    skyProgram_->use();
+    float tanY = std::tan(cam.fov * kDegToRad * 0.5f);
+    setVec3(skyProgram_->uniform("uRight"), cam.rotation * Vec3::right());
+    setVec3(skyProgram_->uniform("uUp"), cam.rotation * Vec3::up());
+    setVec3(skyProgram_->uniform("uForward"), cam.rotation * Vec3::forward());
+    glUniform2f(skyProgram_->uniform("uTanHalf"), tanY * aspect, tanY);
+    setColor(skyProgram_->uniform("uHorizon"), cam.clear);
+    Color z = lighting.zenithTint;
+    setColor(skyProgram_->uniform("uZenith"), {cam.clear.r * z.r, cam.clear.g * z.g, cam.clear.b * z.b, 1});
+    setVec3(skyProgram_->uniform("uSunDir"), lighting.sunDirection);
+    setColor(skyProgram_->uniform("uSunColor"), lighting.sunColor);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::drawSprites(const Mat4& viewProj, const Camera& cam) {
+    particles_.sprites(smoke_);
+    spriteProgram_->use();
+    glUniformMatrix4fv(spriteProgram_->uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+    setVec3(spriteProgram_->uniform("uCameraRight"), cam.rotation * Vec3::right());
+    setVec3(spriteProgram_->uniform("uCameraUp"), cam.rotation * Vec3::up());
+    setVec3(spriteProgram_->uniform("uCameraPos"), cam.position);
+    setColor(spriteProgram_->uniform("uFogColor"), cam.clear);
+    glUniform1f(spriteProgram_->uniform("uFogDensity"), fogDensity(cam));
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    auto draw = [&](const std::vector<ParticleSprite>& sprites, float towardBlack) {
+        if (sprites.empty()) return;
+        static_assert(sizeof(ParticleSprite) == sizeof(float) * 8);
+        glUniform1f(spriteProgram_->uniform("uFogTowardBlack"), towardBlack);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+        auto bytes = static_cast<GLsizeiptr>(sprites.size() * sizeof(ParticleSprite));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sprites.data());
+        spriteQuad_.drawInstanced(static_cast<int>(sprites.size()));
+        ++stats_.drawCalls;
+        stats_.particles += static_cast<int>(sprites.size());
+    };
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    draw(smoke_, 0.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // glows add light
+    draw(glows_, 1.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float dt) {
+    stats_ = {};
+    glViewport(0, 0, window.width, window.height);
+    Camera cam;
+    if (!findCamera(scene, blend, cam)) {
+        glClearColor(kNoCameraClear.r, kNoCameraClear.g, kNoCameraClear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    stats_.hasCamera = true;
+    lastCamera_ = cam;
+
+    meshes_->clear();
+    glows_.clear();
+    particles_.beginFrame(dt);
+    terrain_->beginFrame();
+    collect(scene.root(), Mat4{}, blend);
+    particles_.endFrame();
+    terrain_->endFrame();
+
+    bool scaled = renderScale_ < 1.0f;
+    WindowSize viewport = window;
+    if (scaled) {
+        viewport = {std::max(1, static_cast<int>(static_cast<float>(window.width) * renderScale_)),
+                    std::max(1, static_cast<int>(static_cast<float>(window.height) * renderScale_))};
+        target_->bind(viewport);
+    }
+    float aspect = static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1));
+    Mat4 viewProj = Mat4::perspective(cam.fov, aspect, cam.nearClip, cam.farClip) * Mat4::view(cam.position, cam.rotation);
+    Frustum view = Frustum::fromViewProjection(viewProj);
+    shadow_->aim(cam.position + cam.rotation * Vec3::forward() * (ShadowMap::kHalfExtent * 0.6f), lighting.sunDirection);
+    float pixelsPerUnit = static_cast<float>(viewport.height) * 0.5f / std::tan(cam.fov * kDegToRad * 0.5f);
+    meshes_->prepare(view, cam.position, pixelsPerUnit, Frustum::fromViewProjection(shadow_->viewProjection()));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // outward faces wind clockwise on screen in our left-handed frame
+    drawShadowPass();
+
+    glViewport(0, 0, viewport.width, viewport.height);
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel nothing else does
+    drawOpaque(viewProj, cam, view);
+    drawSky(cam, aspect);
+    setLighting(*meshProgram_, viewProj, cam);
+    stats_.drawCalls += meshes_->drawTranslucent();
+    drawSprites(viewProj, cam);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    if (scaled) target_->presentTo(window);
+    glViewport(0, 0, window.width, window.height);
+}

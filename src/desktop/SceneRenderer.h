@@ -1,0 +1,93 @@
+#pragma once
+// The 3D view: draws the loaded scene from its camera node ("Main Camera", else the first
+// active CameraView). Order: the sun's shadow map (casters only), meshes, terrain (mostly
+// hidden behind the meshes, so drawn after them), the sky where nothing else is, then the
+// blended light glows and smoke. It only reads the scene; bodies are drawn between their
+// last two step poses.
+
+#include <memory>
+#include <vector>
+
+#include "desktop/DesktopWindow.h"
+#include "desktop/Frustum.h"
+#include "desktop/GpuMesh.h"
+#include "desktop/Mat4.h"
+#include "desktop/ParticleField.h"
+
+class GlProgram;
+class MeshBatches;
+class Scene;
+class SceneNode;
+class RenderTarget;
+class ShadowMap;
+class TerrainCache;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;     ///< mesh instances drawn
+    int terrainTriangles = 0;
+    int particles = 0;  ///< sprites drawn (smoke and glows)
+    bool hasCamera = false;
+};
+
+/// The sun and sky the scene is lit by.
+struct Lighting {
+    Vec3 sunDirection = Vec3{0.45f, -0.8f, 0.35f}.normalized();  ///< the way the light travels
+    Color sunColor{1.0f, 0.95f, 0.85f};
+    Color skyAmbient{0.45f, 0.52f, 0.62f};
+    Color groundAmbient{0.30f, 0.27f, 0.22f};
+    Color zenithTint{0.55f, 0.7f, 1.0f};  ///< the zenith is the clear colour times this
+    float fogShareOfFar = 0.35f;          ///< fog is 63 % thick at this share of the far clip …
+    float minFogDistance = 120.0f;        ///< m … but no nearer than this
+    float maxFogDistance = 350.0f;        ///< m … and no further than this
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();  ///< needs a current GL context
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Draws the 3D view into the current framebuffer. `blend` places bodies between their
+    /// last two steps (StepBlend); `dt` is the frame's scaled time (smoke).
+    void render(Scene& scene, float blend, WindowSize window, float dt);
+    /// The camera of the last frame (the audio listener); false without one.
+    bool lastCamera(Vec3& position, Quat& rotation) const;
+    /// Drops what belonged to the previous scene (terrain meshes, smoke).
+    void sceneChanged();
+    const RenderStats& stats() const { return stats_; }
+    /// The 3D view's resolution as a share of the window's (0.25 … 1); the UI is not scaled.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    Lighting lighting;
+
+private:
+    struct Camera {
+        Vec3 position;
+        Quat rotation;
+        float fov = 60, nearClip = 0.3f, farClip = 1000;
+        Color clear;
+    };
+    void collect(const SceneNode& node, const Mat4& parentWorld, float blend);
+    bool findCamera(Scene& scene, float blend, Camera& out) const;
+    void drawShadowPass();
+    void setLighting(const GlProgram& p, const Mat4& viewProj, const Camera& cam) const;
+    void drawOpaque(const Mat4& viewProj, const Camera& cam, const Frustum& view);
+    void drawSky(const Camera& cam, float aspect);
+    void drawSprites(const Mat4& viewProj, const Camera& cam);
+    float fogDensity(const Camera& cam) const;
+
+    std::unique_ptr<GlProgram> meshProgram_, terrainProgram_, depthProgram_, skyProgram_, spriteProgram_;
+    std::unique_ptr<ShadowMap> shadow_;
+    std::unique_ptr<TerrainCache> terrain_;
+    std::unique_ptr<MeshBatches> meshes_;
+    std::unique_ptr<RenderTarget> target_;
+    float renderScale_ = 1.0f;
+    GpuMesh spriteQuad_;
+    uint32_t spriteBuffer_ = 0, skyVao_ = 0, groundTexture_ = 0;
+    std::vector<ParticleSprite> smoke_, glows_;
+    ParticleField particles_;
+    RenderStats stats_;
+    Camera lastCamera_;
+};

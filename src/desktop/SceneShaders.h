@@ -1,0 +1,205 @@
+#pragma once
+// GLSL 3.30 of the 3D view. Meshes and terrain share the lighting: a hemisphere ambient, the
+// sun with its shadow, a glow for emissive parts, and fog toward the sky's horizon colour so
+// the far edge of the world melts into the sky.
+
+namespace scene_shaders {
+
+constexpr const char* kLighting = R"(
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform sampler2DShadow uShadowMap;
+in vec4 vShadow;
+in float vFog;
+float sunShadow(vec3 n) {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0));
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+}
+vec3 shade(vec3 albedo, vec3 n, float emissive) {
+    n = normalize(n);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float sun = max(dot(n, -uSunDir), 0.0);
+    if (sun > 0.0) sun *= sunShadow(n);
+    vec3 lit = albedo * (ambient + uSunColor * sun) + albedo * emissive * 1.6;
+    return mix(lit, uFogColor, vFog);
+}
+)";
+
+// Fog per vertex: it changes slowly across a triangle, and the software rasteriser pays for
+// every value a fragment works out.
+constexpr const char* kFog = R"(
+uniform vec3 uCameraPos;
+uniform float uFogDensity;
+float fogAt(vec3 world) {
+    float d = length(world - uCameraPos) * uFogDensity;
+    return 1.0 - exp(-d * d);
+}
+)";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec3 iN0;
+layout(location = 8) in vec3 iN1;
+layout(location = 9) in vec3 iN2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iEmissive;
+uniform mat4 uViewProj;
+uniform mat4 uShadowViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out float vEmissive;
+out vec4 vShadow;
+out float vFog;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    vNormal = vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal));
+    vColor = iColor;
+    vEmissive = iEmissive;
+    vShadow = uShadowViewProj * vec4(world, 1.0);
+    vFog = fogAt(world);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in float vEmissive;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(shade(vColor.rgb, vNormal, vEmissive), vColor.a);
+}
+)";
+
+constexpr const char* kTerrainVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uShadowViewProj;
+out vec3 vNormal;
+out vec3 vColor;
+out vec2 vUv;
+out vec4 vShadow;
+out float vFog;
+void main() {
+    vNormal = aNormal;
+    vColor = aColor.rgb;
+    vUv = aUv;
+    vShadow = uShadowViewProj * vec4(aPos, 1.0);
+    vFog = fogAt(aPos);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kTerrainFragment = R"(
+uniform sampler2D uGround;
+in vec3 vNormal;
+in vec3 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    // Two scales of the same noise hide the tiling of either.
+    float detail = texture(uGround, vUv * 0.35).r * 0.6 + texture(uGround, vUv * 0.043).r * 0.4;
+    vec3 albedo = vColor * (0.55 + 0.9 * detail);
+    fragColor = vec4(shade(albedo, vNormal, 0.0), 1.0);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+uniform mat4 uViewProj;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky: a triangle over the whole screen at the far plane, so only pixels nothing else
+// covered are shaded. Horizon in the fog colour, deeper toward the zenith, and the sun.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTanHalf;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    vec3 ray = normalize(uForward + uRight * vNdc.x * uTanHalf.x + uUp * vNdc.y * uTanHalf.y);
+    float up = clamp(ray.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+    float s = max(dot(ray, -uSunDir), 0.0);
+    sky += uSunColor * (pow(s, 900.0) * 1.5 + pow(s, 14.0) * 0.18);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec3 iCenter;
+layout(location = 5) in float iSize;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogTowardBlack;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = iCenter + (uCameraRight * aPos.x + uCameraUp * aPos.z) * iSize;
+    vCorner = aPos.xz * 2.0;
+    float d = length(world - uCameraPos) * uFogDensity;
+    float fog = 1.0 - exp(-d * d);
+    // Additive glows fade out in fog; blended smoke takes the fog's colour.
+    vColor = vec4(mix(iColor.rgb, mix(uFogColor, vec3(0.0), uFogTowardBlack), fog), iColor.a * (1.0 - fog * uFogTowardBlack));
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = dot(vCorner, vCorner);
+    if (r >= 1.0) discard;
+    float soft = (1.0 - r) * (1.0 - r);
+    fragColor = vec4(vColor.rgb, vColor.a * soft);
+}
+)";
+
+}  // namespace scene_shaders

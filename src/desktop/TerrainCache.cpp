@@ -1,0 +1,94 @@
+#include "desktop/TerrainCache.h"
+
+#include <algorithm>
+
+#include "platform/Colliders.h"
+#include "platform/SceneNode.h"
+
+namespace {
+constexpr float kSkirtCells = 0.5f;  ///< skirt depth in cells: deeper than any gap between details
+}
+
+void TerrainCache::beginFrame() {
+    for (Entry& e : entries_) e.seen = false;
+}
+
+void TerrainCache::visit(const SceneNode& node, const Mat4& world) {
+    const HeightfieldTerrain* t = node.getComponent<HeightfieldTerrain>();
+    if (!t || !t->enabled() || t->isTrigger) return;
+    auto it = std::find_if(entries_.begin(), entries_.end(), [t](const Entry& e) { return e.terrain.get() == t; });
+    if (it == entries_.end()) {
+        entries_.push_back({Handle<const HeightfieldTerrain>(t), world, nullptr, {}, 1, false});
+        it = entries_.end() - 1;
+    }
+    it->seen = true;
+    if (!it->mesh || it->world.m != world.m) {
+        it->world = world;
+        TerrainChunks built = buildChunks(*t, world, it->cellSize);
+        it->mesh = std::make_unique<GpuMesh>(built.mesh);
+        it->chunks = std::move(built.chunks);
+        counts_.reserve(counts_.size() + it->chunks.size());
+        offsets_.reserve(offsets_.size() + it->chunks.size());
+    }
+}
+
+void TerrainCache::endFrame() {
+    std::erase_if(entries_, [](const Entry& e) { return !e.seen || !e.terrain.get(); });
+}
+
+int TerrainCache::draw(const Frustum& view, Vec3 camera) {
+    int calls = 0;
+    triangles_ = 0;
+    for (const Entry& e : entries_) {
+        counts_.clear();
+        offsets_.clear();
+        for (const TerrainChunks::Chunk& c : e.chunks) {
+            if (!view.boxVisible(c.min, c.max)) continue;
+            Vec3 nearest{std::clamp(camera.x, c.min.x, c.max.x), std::clamp(camera.y, c.min.y, c.max.y),
+                         std::clamp(camera.z, c.min.z, c.max.z)};
+            float cells = distance(nearest, camera) / e.cellSize;
+            int level = cells < kFullDetailCells ? 0 : cells < kHalfDetailCells ? 1 : 2;
+            const TerrainChunks::Range& r = c.levels[static_cast<size_t>(level)];
+            counts_.push_back(static_cast<int>(r.count));
+            offsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+            triangles_ += static_cast<int>(r.count / 3);
+        }
+        if (counts_.empty()) continue;
+        e.mesh->drawRanges(counts_.data(), offsets_.data(), static_cast<int>(counts_.size()));
+        ++calls;
+    }
+    return calls;
+}
+
+TerrainChunks TerrainCache::buildChunks(const HeightfieldTerrain& t, const Mat4& world, float& cellSize) {
+    int n = t.resolution;
+    if (n < 2 || t.samples().size() != static_cast<size_t>(n) * static_cast<size_t>(n)) return {};
+    HeightGrid grid;
+    grid.columns = grid.rows = n;
+    grid.cellSizeX = t.size.x / static_cast<float>(n - 1);
+    grid.cellSizeZ = t.size.z / static_cast<float>(n - 1);
+    grid.origin = {-t.size.x * 0.5f, 0, -t.size.z * 0.5f};
+    grid.heights = t.samples().data();
+    TerrainChunks chunks = buildTerrainChunks(grid, kChunkCells, kSkirtCells * std::max(grid.cellSizeX, grid.cellSizeZ));
+    // Into world space; normals by the inverse transpose so a stretched terrain still lights right.
+    Vec3 ax{world.at(0, 0), world.at(1, 0), world.at(2, 0)};
+    Vec3 ay{world.at(0, 1), world.at(1, 1), world.at(2, 1)};
+    Vec3 az{world.at(0, 2), world.at(1, 2), world.at(2, 2)};
+    Vec3 nx = cross(ay, az), ny = cross(az, ax), nz = cross(ax, ay);  // cofactor columns
+    for (MeshVertex& v : chunks.mesh.vertices) {
+        v.position = world.transformPoint(v.position);
+        v.normal = (nx * v.normal.x + ny * v.normal.y + nz * v.normal.z).normalized();
+    }
+    for (TerrainChunks::Chunk& c : chunks.chunks) {
+        Vec3 lo = world.transformPoint(c.min), hi = lo;
+        for (int k = 1; k < 8; ++k) {
+            Vec3 p = world.transformPoint({k & 1 ? c.max.x : c.min.x, k & 2 ? c.max.y : c.min.y, k & 4 ? c.max.z : c.min.z});
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        c.min = lo;
+        c.max = hi;
+    }
+    cellSize = std::max(grid.cellSizeX * ax.length(), grid.cellSizeZ * az.length());
+    return chunks;
+}

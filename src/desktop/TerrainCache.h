@@ -1,0 +1,51 @@
+#pragma once
+// Meshes of the scene's heightfield terrains, built once from the collider's own samples (so
+// the ground is drawn exactly where the wheels meet it) and rebuilt only if the terrain's node
+// moves. Each terrain is cut into chunks: chunks outside the view are skipped and far ones
+// drawn coarser, since a software rasteriser pays for every triangle. Terrains that leave the
+// scene are dropped at the end of the frame.
+
+#include <memory>
+#include <vector>
+
+#include "desktop/Frustum.h"
+#include "desktop/GpuMesh.h"
+#include "desktop/MeshBuilder.h"
+#include "platform/Handle.h"
+
+class HeightfieldTerrain;
+class SceneNode;
+
+class TerrainCache {
+public:
+    static constexpr int kChunkCells = 16;          ///< cells along a chunk's side
+    static constexpr float kFullDetailCells = 10;   ///< within this many cells of the camera: every sample
+    static constexpr float kHalfDetailCells = 28;   ///< within this many: every 2nd sample; beyond: every 4th
+
+    void beginFrame();
+    /// A node met while drawing, with its world transform.
+    void visit(const SceneNode& node, const Mat4& world);
+    void endFrame();
+    /// Draws what the camera can see; returns the number of draw calls.
+    int draw(const Frustum& view, Vec3 camera);
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+    int trianglesDrawn() const { return triangles_; }
+
+    /// The terrain's chunks in world space (pure, for tests).
+    static TerrainChunks buildChunks(const HeightfieldTerrain& terrain, const Mat4& world, float& cellSize);
+
+private:
+    struct Entry {
+        Handle<const HeightfieldTerrain> terrain;
+        Mat4 world;
+        std::unique_ptr<GpuMesh> mesh;
+        std::vector<TerrainChunks::Chunk> chunks;
+        float cellSize = 1;  ///< m, world
+        bool seen = false;
+    };
+    std::vector<Entry> entries_;
+    std::vector<int> counts_;             ///< per visible chunk, reused
+    std::vector<const void*> offsets_;    ///< per visible chunk, reused
+    int triangles_ = 0;
+};

@@ -1,0 +1,125 @@
+// What the renderer draws with: primitive and terrain geometry, its matrices, and the blend
+// between physics steps.
+#include <gtest/gtest.h>
+
+#include "desktop/Mat4.h"
+#include "desktop/MeshBuilder.h"
+#include "desktop/StepBlend.h"
+
+namespace {
+
+struct Bounds {
+    Vec3 min{1e9f, 1e9f, 1e9f}, max{-1e9f, -1e9f, -1e9f};
+};
+Bounds bounds(const MeshData& m) {
+    Bounds b;
+    for (auto& v : m.vertices) {
+        b.min = {std::min(b.min.x, v.position.x), std::min(b.min.y, v.position.y), std::min(b.min.z, v.position.z)};
+        b.max = {std::max(b.max.x, v.position.x), std::max(b.max.y, v.position.y), std::max(b.max.z, v.position.z)};
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST(MeshBuilder, PrimitivesHaveTheirUnitSizeAndFaceOutward) {
+    const struct {
+        MeshShape shape;
+        Vec3 size;
+    } cases[] = {
+        {MeshShape::Box, {1, 1, 1}},
+        {MeshShape::Cylinder, {1, 1, 1}},
+        {MeshShape::Sphere, {1, 1, 1}},
+        {MeshShape::Capsule, {1, 2, 1}},
+        {MeshShape::Plane, {1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        MeshData m = buildPrimitive(c.shape);
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        Bounds b = bounds(m);
+        Vec3 size = b.max - b.min;
+        EXPECT_NEAR(size.x, c.size.x, 1e-3f);
+        EXPECT_NEAR(size.y, c.size.y, 1e-3f);
+        EXPECT_NEAR(size.z, c.size.z, 1e-3f);
+        // Culling keeps a triangle whose winding agrees with its vertices' normals; a face
+        // turned inward would vanish from outside and show from inside.
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const MeshVertex& a = m.vertices[m.indices[i]];
+            const MeshVertex& b2 = m.vertices[m.indices[i + 1]];
+            const MeshVertex& c2 = m.vertices[m.indices[i + 2]];
+            Vec3 face = cross(b2.position - a.position, c2.position - a.position);
+            ASSERT_GT(dot(face, a.normal + b2.normal + c2.normal), 0) << "shape " << static_cast<int>(c.shape) << " triangle " << i / 3;
+        }
+    }
+}
+
+TEST(MeshBuilder, TerrainFollowsItsHeightsAndFacesUp) {
+    // A ramp rising 1 m per sample along x, 3 × 3 samples 2 m apart.
+    const float heights[9] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+    HeightGrid g;
+    g.columns = g.rows = 3;
+    g.cellSizeX = g.cellSizeZ = 2;
+    g.origin = {-2, 5, -2};
+    g.heights = heights;
+    MeshData m = buildTerrain(g);
+    ASSERT_EQ(m.vertices.size(), 9u);
+    EXPECT_EQ(m.indices.size(), 2u * 2u * 6u);
+    EXPECT_EQ(m.vertices[5].position, (Vec3{2, 7, 0}));  // column 2, row 1
+    Vec3 slopeNormal = Vec3{-0.5f, 1, 0}.normalized();    // rises 1 over 2 along x
+    EXPECT_NEAR(dot(m.vertices[4].normal, slopeNormal), 1.0f, 1e-5f);
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position, c = m.vertices[m.indices[i + 2]].position;
+        EXPECT_GT(cross(b - a, c - a).y, 0);
+    }
+}
+
+TEST(Mat4, ViewAndProjectionKeepTheFrameUnmirrored) {
+    // A camera at the origin looking along +z: right stays right, up stays up on screen.
+    Mat4 vp = Mat4::perspective(60, 16.0f / 9.0f, 0.5f, 100) * Mat4::view({0, 0, 0}, Quat::identity());
+    EXPECT_GT(vp.project({1, 0, 10}).x, 0);
+    EXPECT_GT(vp.project({0, 1, 10}).y, 0);
+    EXPECT_NEAR(vp.project({0, 0, 0.5f}).z, -1.0f, 1e-4f);  // near plane
+    EXPECT_NEAR(vp.project({0, 0, 100}).z, 1.0f, 1e-4f);    // far plane
+    // Turned right by 90°, the camera sees +x straight ahead.
+    Mat4 turned = Mat4::perspective(60, 1, 0.5f, 100) * Mat4::view({0, 0, 0}, Quat::euler({0, 90, 0}));
+    Vec3 ahead = turned.project({10, 0, 0});
+    EXPECT_NEAR(ahead.x, 0, 1e-4f);
+    EXPECT_NEAR(ahead.y, 0, 1e-4f);
+    EXPECT_LT(ahead.z, 1);
+    // A node's matrix scales, then turns, then moves.
+    Mat4 m = Mat4::trs({1, 2, 3}, Quat::euler({0, 90, 0}), {2, 1, 1});
+    Vec3 p = m.transformPoint({1, 0, 0});
+    EXPECT_NEAR(p.x, 1, 1e-5f);
+    EXPECT_NEAR(p.z, 1, 1e-5f);  // +x turned right by 90° points to −z, scaled by 2
+}
+
+TEST(StepBlend, FollowsHowFarTheFrameRanPastTheLastStep) {
+    StepBlend blend;
+    blend.reset(5.0);  // the scene loaded at 5 s on the game clock
+    blend.update(5.0);
+    EXPECT_FLOAT_EQ(blend.blend(), 0.0f);
+    // The runtime's frames are mimicked: time advances, steps follow in 0.02 s.
+    struct Row {
+        double time;
+        int steps;
+        float expected;
+    };
+    const Row rows[] = {
+        {0.010, 0, 0.5f},   // half way to the first step
+        {0.025, 1, 0.25f},  // one step done, a quarter into the next
+        {0.040, 2, 0.0f},   // exactly on a step
+    };
+    int done = 0;
+    for (const Row& r : rows) {
+        for (; done < r.steps; ++done) blend.step();
+        blend.update(5.0 + r.time);
+        EXPECT_NEAR(blend.blend(), r.expected, 1e-4f) << r.time;
+    }
+    // A stall the runtime does not catch up on: the blend stays in range and follows on.
+    blend.update(6.0);
+    EXPECT_FLOAT_EQ(blend.blend(), 1.0f);
+    blend.step();
+    blend.update(6.01);
+    EXPECT_NEAR(blend.blend(), 0.5f, 1e-3f);
+}

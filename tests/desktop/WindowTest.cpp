@@ -1,0 +1,172 @@
+// The desktop game in a real window on a private X display: what the player sees and how
+// keys, clicks and touch reach the game.
+#include "DesktopFixture.h"
+
+#include <fstream>
+
+#include "TestDriver.h"
+#include "platform/Input.h"
+#include "platform/PhysicsBody.h"
+#include "platform/UiRect.h"
+#include "platform/Widgets.h"
+
+namespace {
+
+/// The screenshot rows a UI node covers.
+Region regionOf(const SceneNode& node, const Screenshot& shot) {
+    UiBox b = node.getComponent<UiRect>()->screenRect();
+    auto clampX = [&](float v) { return std::clamp(static_cast<int>(v), 0, shot.width); };
+    auto clampY = [&](float v) { return std::clamp(static_cast<int>(v), 0, shot.height); };
+    return {clampX(b.min.x), clampY(shot.height - b.max.y), clampX(b.max.x), clampY(shot.height - b.min.y)};
+}
+
+template <class Pred> double shareWhere(const Screenshot& s, Region r, Pred pred) {
+    int hits = 0, n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x, ++n) hits += pred(&s.rgb[static_cast<size_t>((y * s.width + x) * 3)]);
+    return n ? static_cast<double>(hits) / n : 0;
+}
+
+double meanDifference(const Screenshot& a, const Screenshot& b, Region r) {
+    double sum = 0;
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x, ++n)
+            for (int c = 0; c < 3; ++c) {
+                size_t i = static_cast<size_t>((y * a.width + x) * 3 + c);
+                sum += std::abs(a.rgb[i] - b.rgb[i]);
+            }
+    return sum / (n * 3);
+}
+
+/// Every shown label's text is drawn in its colour inside its rectangle: some pixels of the
+/// colour (the glyphs), but not the whole box.
+void expectLabelsDrawn(Scene& scene, const Screenshot& shot, std::initializer_list<const char*> paths) {
+    for (const char* path : paths) {
+        SceneNode* node = UiSystem::nodeAt(scene, path);
+        ASSERT_TRUE(node) << path;
+        const TextLabel* label = node->getComponent<TextLabel>();
+        double share = shareNear(shot, regionOf(*node, shot), label->color);
+        EXPECT_GT(share, 0.02) << path << " \"" << label->text << "\"";
+        EXPECT_LT(share, 0.8) << path;
+    }
+}
+
+bool reddish(const uint8_t* p) { return p[0] > 110 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; }
+
+}  // namespace
+
+TEST_F(DesktopTest, MainMenuShowsItsPicturesAndTexts) {
+    start("MainMenu");
+    frames(5);
+    Screenshot shot = shoot();
+    keep(shot, "main_menu");
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    EXPECT_GT(luminanceSpread(shot, {0, 0, shot.width, shot.height}), 15.0);  // not one flat colour
+    expectLabelsDrawn(scene(), shot, {"/Canvas/Title", "/Canvas/Cash", "/Canvas/Play/Label"});
+    // The coin icon is painted gold where its widget sits.
+    Region coin = regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Coin"), shot);
+    EXPECT_GT(shareWhere(shot, coin, [](const uint8_t* p) { return p[0] > 180 && p[1] > 120 && p[2] < 90; }), 0.3);
+}
+
+TEST_F(DesktopTest, DrivingByKeysMovesTheVehicleOnScreen) {
+    start("Drive");
+    frames(10);
+    SceneNode& car = *scene().find("Car");
+    Screenshot before = shoot();
+    Vec3 from = car.position();
+
+    key(SDL_SCANCODE_UP, true);
+    runFor(2.5);
+    Screenshot after = shoot();
+    keep(before, "drive_before");
+    keep(after, "drive_after");
+
+    EXPECT_GT(distance(car.position(), from), 8.0f);  // 12 m/s for most of 2.5 s
+    EXPECT_EQ(scene().find("Canvas")->findChild("HUD/Speed")->getComponent<TextLabel>()->text, "43 km/h");
+    expectLabelsDrawn(scene(), after, {"/Canvas/HUD/Speed", "/Canvas/HUD/Timer"});
+    Region world{0, 120, after.width, 560};  // between the HUD's top and bottom rows
+    EXPECT_GT(luminanceSpread(after, world), 10.0);
+    EXPECT_GT(meanDifference(before, after, world), 3.0);  // the world went by
+    // The chase camera keeps the red car in the middle of both pictures.
+    Region middle{540, 330, 740, 560};
+    EXPECT_GT(shareWhere(before, middle, reddish), 0.05);
+    EXPECT_GT(shareWhere(after, middle, reddish), 0.05);
+
+    // Steering left turns the car toward −x (yaw runs clockwise seen from above).
+    float headingBefore = car.eulerAngles().y;
+    key(SDL_SCANCODE_A, true);
+    runFor(0.8);
+    key(SDL_SCANCODE_A, false);
+    key(SDL_SCANCODE_UP, false);
+    frames(2);
+    EXPECT_LT(deltaAngle(headingBefore, car.eulerAngles().y), -5.0f);
+}
+
+TEST_F(DesktopTest, TouchModeWorksTheOnScreenControlsAndEmulatesTilt) {
+    DesktopOptions touch;
+    touch.touch = true;
+    start("Drive", touch);
+    frames(3);
+    InputState& input = game->runtime().input();
+    EXPECT_TRUE(input.isPhoneBuild());
+
+    SceneNode& horn = *UiSystem::nodeAt(scene(), "/Canvas/HUD/Horn");
+    click(horn.getComponent<UiRect>()->screenRect().center());
+    EXPECT_EQ(scene().find("Car")->getComponent<TestDriver>()->honks, 1);
+
+    // The right button held near the right edge tilts the "phone" to the right.
+    mouse({1250, 360}, SDL_BUTTON_RIGHT, true);
+    frames(2);
+    EXPECT_GT(input.acceleration().x, 0.8f);
+    mouse({1250, 360}, SDL_BUTTON_RIGHT, false);
+    frames(2);
+    EXPECT_EQ(input.acceleration().x, 0.0f);
+}
+
+TEST_F(DesktopTest, DesktopKeysChangeSettingsAndTheyAreStored) {
+    start("MainMenu");
+    frames(2);
+    EXPECT_FALSE(game->runtime().input().isPhoneBuild());  // a desktop build hides touch driving
+    EXPECT_FALSE(desktop->settings().frameStats);
+    key(SDL_SCANCODE_F3, true);
+    key(SDL_SCANCODE_F3, false);
+    frames(3);
+    EXPECT_TRUE(desktop->settings().frameStats);
+    SettingsLoad stored = loadDesktopSettings(home / "settings.json");
+    EXPECT_TRUE(stored.warnings.empty());
+    EXPECT_TRUE(stored.settings.frameStats);
+    EXPECT_GT(desktop->frameStats().average().frameMs, 0.0f);
+}
+
+// The shipped first level, played as a player would: close the objective with its OK button,
+// hold the throttle, and watch the vehicle go.
+TEST_F(DesktopTest, TheFirstLevelIsDrivenByKeys) {
+    std::filesystem::path shipped = OFFROAD_SHIPPED_ASSETS;
+    if (!std::filesystem::exists(shipped / "scenes" / "Level1.json")) GTEST_SKIP() << "Level1 is not built yet";
+    start("Level1", {}, shipped);
+    frames(10);
+    SceneNode* ok = UiSystem::nodeAt(scene(), "/Canvas/Objective Dialog/OK");
+    ASSERT_TRUE(ok && ok->activeInHierarchy());
+    click(ok->getComponent<UiRect>()->screenRect().center());
+    EXPECT_FALSE(UiSystem::nodeAt(scene(), "/Canvas/Objective Dialog")->activeInHierarchy());
+
+    const SceneNode* vehicle = scene().findWithTag("Player");
+    while (vehicle && !vehicle->getComponent<PhysicsBody>()) vehicle = vehicle->parent();
+    ASSERT_TRUE(vehicle);
+    Screenshot before = shoot();
+    Vec3 from = vehicle->position();
+    key(SDL_SCANCODE_UP, true);
+    runFor(4.0);
+    Screenshot after = shoot();
+    key(SDL_SCANCODE_UP, false);
+    keep(after, "level1_driving");
+
+    EXPECT_GT(distance(vehicle->position(), from), 3.0f);
+    EXPECT_NE(UiSystem::textAt(scene(), "/Canvas/HUD/Timer")->substr(0, 5), "00:00");  // the clock runs
+    expectLabelsDrawn(scene(), after, {"/Canvas/HUD/Timer", "/Canvas/HUD/Level Title"});
+    Region world{0, 120, after.width, 560};
+    EXPECT_GT(luminanceSpread(after, world), 10.0);
+    EXPECT_GT(meanDifference(before, after, world), 3.0);
+}
