@@ -1,11 +1,14 @@
 #include "vehicle/SteeringWheel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/GameClock.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
+#include "platform/UiPointerEvents.h"
+#include "platform/UiRect.h"
 #include "vehicle/CarController.h"
 
 namespace {
@@ -25,7 +28,20 @@ void SteeringWheel::reflect(TypeBuilder<SteeringWheel>& t) {
 OFFROAD_REFLECT(SteeringWheel)
 
 void SteeringWheel::onFirstFrame() {
-    if (ImageWidget* image = present(UI_Element, "UI_Element")) rectT = &image->node();
+    ImageWidget* image = present(UI_Element, "UI_Element");
+    if (!image) return;
+    SceneNode& imageNode = image->node();
+    rectT = &imageNode;
+    auto* events = imageNode.getComponent<UiPointerEvents>();
+    if (!events) events = &imageNode.addComponent<UiPointerEvents>();
+    events->addListener(*this, UiPointerEvent::Down, [this](Vec2 p) { OnPress(p); });
+    events->addListener(*this, UiPointerEvent::Drag, [this](Vec2 p) { OnDragTo(p); });
+    events->addListener(*this, UiPointerEvent::Up, [this](Vec2 p) { OnRelease(p); });
+    // Without a layout rectangle the wheel keeps the centre its scene gives it.
+    if (const UiRect* rect = imageNode.getComponent<UiRect>()) {
+        std::array<Vec2, 4> c = rect->screenCorners();
+        setScreenRect(c[0], c[2]);
+    }
 }
 
 void SteeringWheel::setScreenRect(Vec2 c0, Vec2 c2) {

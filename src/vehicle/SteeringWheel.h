@@ -1,8 +1,9 @@
 #pragma once
 // The on-screen steering wheel: the pointer turns it by the change of its angle around the
 // wheel's centre, a released wheel turns back, and every frame the active vehicle gets the
-// wheel's angle as its steering value. The UI routes pointer events to OnPress, OnDragTo and
-// OnRelease and tells the wheel where it sits on the screen (setScreenRect).
+// wheel's angle as its steering value. On the first frame the wheel listens to its image's
+// pointer events (OnPress, OnDragTo, OnRelease) and takes its centre from the image's layout
+// rectangle (setScreenRect).
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
