@@ -1,0 +1,574 @@
+#!/usr/bin/env python3
+"""Writes the level scenes Level2 … Level10, FreeMode and demo_level, their terrain prefabs and
+the shared vehicle roster from the course tables below.
+
+The autopilot (and a player following the arrow) drives straight from checkpoint to checkpoint,
+so each course is a polyline: the road is carved into seeded hills along it, its grade held to the
+level's limit, with a flat pad at each checkpoint to turn on. Run from the repository root:
+
+    python3 scripts/gen_levels.py
+"""
+import json
+import math
+import os
+import random
+import subprocess
+
+ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
+ORIGIN_X = 700.0  # m: our courses lie east of the shared "GameTerrain" (300 m square at the origin)
+SPACING = 2.5     # m between height samples
+BASE = 7.0        # m: lowest ground; pits and water basins go below it
+
+# Garage order; the two test vehicles stand in until the garage's own prefabs land.
+ROSTER = ["Vehicle1", "Vehicle2", "Vehicle3", "Vehicle4", "Vehicle5", "Vehicle6", "Vehicle7", "Vehicle8"]
+STAND_INS = ["Jeep4x4", "SixWheeler"]
+
+
+def prefab_exists(name):
+    return os.path.exists(os.path.join(ASSETS, "prefabs", name + ".json"))
+
+
+def roster_prefabs():
+    """The garage's own prefabs once they are committed, else the two test vehicles in turn."""
+    tracked = subprocess.run(["git", "ls-files", "Vehicle[1-8]_*.json"], cwd=os.path.join(ASSETS, "prefabs"),
+                             capture_output=True, text=True).stdout.split()
+    garage = sorted(f[:-5] for f in tracked)
+    if len(garage) == 8:
+        return garage
+    return [STAND_INS[i % 2] for i in range(8)]
+
+
+def roof_height(prefab):
+    """Top of the vehicle's "Player" colliders, m above its origin."""
+    top = 0.0
+
+    def walk(n, y):
+        nonlocal top
+        y += n.get("position", [0, 0, 0])[1]
+        for c in n.get("components", []):
+            if c["type"] == "BoxCollider" and n.get("tag") == "Player":
+                size = c.get("size", n.get("scale", [1, 1, 1]))
+                top = max(top, y + c.get("center", [0, 0, 0])[1] + size[1] / 2)
+        for ch in n.get("children", []):
+            walk(ch, y)
+    walk(json.load(open(os.path.join(ASSETS, "prefabs", prefab + ".json"))), -json.load(
+        open(os.path.join(ASSETS, "prefabs", prefab + ".json"))).get("position", [0, 0, 0])[1])
+    return round(top + 0.25, 2)
+
+
+def box(name, pos, scale, color, rot=None, tag=None, collider=True, extra=None, trigger=False):
+    n = {"name": name, "position": [round(v, 3) for v in pos], "scale": scale,
+         "components": [{"type": "MeshRenderer", "shape": "box", "color": color}]}
+    if rot is not None:
+        n["rotation"] = rot
+    if tag:
+        n["tag"] = tag
+    if collider:
+        c = {"type": "BoxCollider"}
+        if trigger:
+            c["isTrigger"] = True
+        n["components"].append(c)
+    n["components"] += extra or []
+    return n
+
+
+def trigger(name, pos, size, comps, rot=None, tag=None, color=None):
+    n = {"name": name, "position": [round(v, 3) for v in pos],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}] + comps}
+    if color:
+        n["components"].insert(0, {"type": "MeshRenderer", "shape": "box", "color": color, "castShadow": False})
+        n["scale"] = size
+        n["components"][1] = {"type": "BoxCollider", "isTrigger": True}
+    if rot is not None:
+        n["rotation"] = rot
+    if tag:
+        n["tag"] = tag
+    return n
+
+
+# ---------------------------------------------------------------- roster
+
+def write_roster():
+    prefabs = roster_prefabs()
+    vehicles = []
+    for i, p in enumerate(prefabs, 1):
+        roof = roof_height(p)
+        vehicles.append({
+            "prefab": p, "name": f"Vehicle {i}", "active": False,
+            "overrides": [{"component": "CarController", "fields": {
+                "healthbar": "/Canvas/HUD/Damage", "mycamera": "/Main Camera", "com1": "CameraTarget",
+                "Reverse": "/Canvas/Controls/Reverse", "Forward": "/Canvas/Controls/Drive"}}],
+            "components": [
+                {"type": "OffRoadVehicleViewConfig", "lookAtPoint": "CameraTarget", "driverView": "FixedViewAnchor"},
+                {"type": "ChangePointerDirectionScript"}],
+            "children": [
+                {"name": "Roof Sensor", "components": [
+                    {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 0.3, 1.6], "center": [0, roof, 0]},
+                    {"type": "ColliderForGameOver"}]},
+                {"name": "Parking Marker", "tag": "GameController", "components": [
+                    {"type": "BoxCollider", "size": [0.5, 0.3, 0.5], "center": [0, 0.3, 0]}]},
+                {"name": "Lift", "active": False, "position": [0, 1.16, -1.15], "scale": [1.8, 0.15, 2.4],
+                 "components": [{"type": "MeshRenderer", "shape": "box", "color": [0.85, 0.75, 0.1, 1]}]}]})
+    roster = {"name": "Roster",
+              "components": [{"type": "OffRoadVehicleManager",
+                              "vehicles": [f"Vehicle {i}" for i in range(1, 9)], "cameraController": "/Main Camera"}],
+              "children": vehicles}
+    dump(os.path.join(ASSETS, "prefabs", "Roster.json"), roster)
+
+
+def main_camera(start):
+    """The chase camera over the roster's camera nodes, with the checkpoint arrow."""
+    cam = {"type": "CameraDefault", "target": "/Roster/Vehicle 1/CameraTarget"}
+    for i in range(1, 9):
+        cam[f"target{i}"] = f"/Roster/Vehicle {i}/CameraTarget"
+        cam[f"toptarget{i}"] = f"/Roster/Vehicle {i}/TopViewAnchor"
+        cam[f"Fixedtarget{i}"] = f"/Roster/Vehicle {i}/FixedViewAnchor"
+    arrow_part = lambda name, pos, rot, scale: {
+        "name": name, "position": pos, "rotation": rot, "scale": scale,
+        "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 0.85, 0.1, 1],
+                        "emissive": 0.6, "castShadow": False}]}
+    return {"name": "Main Camera", "position": [start[0], start[1] + 4.9, start[2] - 12], "rotation": [15, 0, 0],
+              "components": [{"type": "CameraView", "fieldOfView": 60, "farClip": 1200}, cam],
+              "children": [{"name": "PointerArrowParent", "tag": "Arrow", "position": [0, 1.1, 7],
+                            "components": [{"type": "SmoothLookAt"}],
+                            "children": [arrow_part("Shaft", [0, 0, 0], [0, 0, 0], [0.18, 0.18, 0.9]),
+                                         arrow_part("Head", [0, 0, 0.45], [0, 45, 0], [0.45, 0.18, 0.45])]}]}
+    roster = {"name": "Roster",
+              "components": [{"type": "OffRoadVehicleManager",
+                              "vehicles": [f"Vehicle {i}" for i in range(1, 9)], "cameraController": "/Main Camera"}],
+              "children": vehicles + [camera]}
+    dump(os.path.join(ASSETS, "prefabs", "Roster.json"), roster)
+
+
+# ---------------------------------------------------------------- terrain
+
+class Course:
+    def __init__(self, cfg):
+        self.cfg = cfg
+        self.size = cfg["size"]
+        self.res = int(self.size / SPACING) + 1
+        rnd = random.Random(cfg["seed"])
+        self.waves = []
+        for _ in range(7):
+            length = rnd.uniform(45, 170)
+            ang = rnd.uniform(0, math.pi)
+            self.waves.append((math.cos(ang) * 2 * math.pi / length, math.sin(ang) * 2 * math.pi / length,
+                               rnd.uniform(0, 2 * math.pi), length / 170))
+        self.amp = cfg["hills"]
+        self.points = cfg["route"]
+        self.road = self.profile()
+
+    def hills(self, x, z):
+        s = sum(a * math.sin(kx * x + kz * z + ph) for kx, kz, ph, a in self.waves)
+        norm = sum(a for *_, a in self.waves)
+        return BASE + 3 + self.amp * (0.5 + 0.5 * s / norm)
+
+    def profile(self):
+        """Road heights every metre along the route, grade-limited both ways."""
+        pts, self.seg_s = self.points, [0.0]
+        for a, b in zip(pts, pts[1:]):
+            self.seg_s.append(self.seg_s[-1] + math.dist(a, b))
+        n = int(self.seg_s[-1]) + 1
+        raw = [self.hills(*self.at(s)) for s in range(n)]
+        k = 12  # m either side: smooths the ride over short bumps
+        h = [sum(raw[max(0, i - k):i + k + 1]) / len(raw[max(0, i - k):i + k + 1]) for i in range(n)]
+        g = math.tan(math.radians(self.cfg["grade"]))
+        for i in range(1, n):
+            h[i] = min(h[i], h[i - 1] + g)
+        for i in range(n - 2, -1, -1):
+            h[i] = min(h[i], h[i + 1] + g)
+        return h
+
+    def at(self, s):
+        for i in range(len(self.points) - 1):
+            if s <= self.seg_s[i + 1] or i == len(self.points) - 2:
+                a, b = self.points[i], self.points[i + 1]
+                t = (s - self.seg_s[i]) / max(self.seg_s[i + 1] - self.seg_s[i], 1e-6)
+                return a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+        return self.points[-1]
+
+    def nearest(self, x, z):
+        best = (1e9, 0.0)
+        for i, (a, b) in enumerate(zip(self.points, self.points[1:])):
+            dx, dz = b[0] - a[0], b[1] - a[1]
+            L2 = dx * dx + dz * dz
+            t = max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[1]) * dz) / L2))
+            d = math.hypot(x - a[0] - dx * t, z - a[1] - dz * t)
+            if d < best[0]:
+                best = (d, self.seg_s[i] + t * math.sqrt(L2))
+        return best
+
+    def road_height(self, s):
+        i = max(0, min(len(self.road) - 1, int(round(s))))
+        return self.road[i]
+
+    def ground(self, x, z):
+        """Height of the finished terrain at (x, z), node-local."""
+        h = self.hills(x, z)
+        for (cx, cz, r, depth) in self.cfg.get("pits", []):
+            d = math.hypot(x - cx, z - cz)
+            if d < r:
+                h = min(h, depth + (h - depth) * smooth(d / r) ** 3)
+        d, s = self.nearest(x, z)
+        road = self.road_height(s)
+        half = self.cfg["width"] / 2
+        for (px, pz) in self.points:
+            dp = math.hypot(x - px, z - pz)
+            if dp < self.cfg.get("pad", 14):
+                d = min(d, half * dp / self.cfg.get("pad", 14))
+        shoulder = self.cfg.get("shoulder", 9)
+        if d <= half:
+            return road
+        if d <= half + shoulder:
+            return road + (h - road) * smooth((d - half) / shoulder)
+        return h
+
+    def prefab(self, name):
+        top = BASE + 4 + self.amp + 2
+        heights = []
+        for j in range(self.res):
+            z = -self.size / 2 + j * SPACING
+            for i in range(self.res):
+                x = -self.size / 2 + i * SPACING
+                heights.append(round(max(0.0, min(1.0, self.ground(x, z) / top)), 4))
+        self.top = top
+        return {"name": name, "tag": "Ground", "position": [ORIGIN_X, 0, 0],
+                "components": [{"type": "HeightfieldTerrain", "size": [self.size, top, self.size],
+                                "resolution": self.res, "seed": self.cfg["seed"], "heights": heights,
+                                "friction": 0.7, "rollingResistance": 0.03}]}
+
+    def sample(self, x, z):
+        """Height of the collision surface: the grid's two triangles, interpolated bilinearly."""
+        fx, fz = (x + self.size / 2) / SPACING, (z + self.size / 2) / SPACING
+        i, j = int(fx), int(fz)
+        tx, tz = fx - i, fz - j
+        g = lambda a, b: self.ground(-self.size / 2 + a * SPACING, -self.size / 2 + b * SPACING)
+        return (g(i, j) * (1 - tx) * (1 - tz) + g(i + 1, j) * tx * (1 - tz) +
+                g(i, j + 1) * (1 - tx) * tz + g(i + 1, j + 1) * tx * tz)
+
+
+def smooth(t):
+    t = max(0.0, min(1.0, t))
+    return t * t * (3 - 2 * t)
+
+
+def heading(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+def world(c, x, z, up=0.0):
+    return [ORIGIN_X + x, c.sample(x, z) + up, z]
+
+
+# ---------------------------------------------------------------- scene
+
+def level_scene(n, cfg):
+    c = Course(cfg)
+    terrain = c.prefab(f"Terrain_L{n}" if n else cfg["terrain"])
+    dump(os.path.join(ASSETS, "prefabs", terrain["name"] + ".json"), terrain)
+
+    pts = c.points
+    start, route = pts[0], pts[1:]
+    nodes = [{"name": "Gameplay Handler", "components": [{
+        "type": "GameplayScript", "TimeText": "/Canvas/HUD/Timer", "PauseDialog": "/Canvas/Pause Menu/Pause Dialog",
+        "GameCompleteDialog": "/Canvas/Complete Dialog", "GameFailDialog": "/Canvas/Fail Dialog",
+        "Controls": "/Canvas/Controls", "GameButtons": ["/Canvas/HUD/Pause", "/Canvas/HUD/Camera"]}]},
+        {"prefab": terrain["name"]}]
+
+    final_bay = cfg.get("final_bay", False)
+    has_finish = bool(n) and not final_bay
+    if not n:
+        route = []  # an open drive: the trail is carved, nothing to pass
+    checkpoints = []
+    last = len(route) - 1 if has_finish else len(route)
+    for i, p in enumerate(route[:last] if has_finish else route):
+        prev = pts[i]
+        rot = [0, round(heading(prev, p), 2), 0]
+        checkpoints.append({"name": f"Checkpoint {i + 1}", "active": i == 0, "position": world(c, *p, 3.0),
+                            "rotation": rot, "scale": [cfg.get("gate", 14), 9, 1.5], "components": [
+                                {"type": "MeshRenderer", "shape": "box", "color": [0.25, 0.95, 0.35, 0.35]},
+                                {"type": "BoxCollider", "isTrigger": True}, {"type": "PointHandler"}]})
+    nodes.append({"name": "LightParent", "children": checkpoints})
+    if has_finish:
+        f = route[-1]
+        nodes.append({"name": "Finish", "position": world(c, *f, 3.0), "rotation": [0, round(heading(pts[-2], f), 2), 0],
+                      "scale": [16, 9, 2], "components": [
+                          {"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 0.45]},
+                          {"type": "BoxCollider", "isTrigger": True}, {"type": "finish"}]})
+    nodes.append({"name": "Fall Zone", "position": [ORIGIN_X, -12, 0], "scale": [c.size + 200, 4, c.size + 200],
+                  "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "ColliderHandler"}]})
+    for k, (px, pz, r, depth) in enumerate(cfg.get("pits", [])):
+        if depth > 1.0:  # a water basin: the surface sits below the road's shoulders
+            nodes.append(trigger(f"Water {k + 1}", [ORIGIN_X + px, depth + 1.2, pz], [r * 1.3, 2.4, r * 1.3],
+                                 [{"type": "ColliderHandler"}], color=[0.15, 0.35, 0.75, 0.7]))
+        else:      # a cliff: whatever falls into the chasm has lost
+            nodes.append(trigger(f"Chasm {k + 1}", [ORIGIN_X + px, 1.0, pz], [r * 1.6, 2.0, r * 1.6],
+                                 [{"type": "ColliderHandler"}]))
+    for k, (si, frac) in enumerate(cfg.get("changers", [])):
+        a, b = pts[si], pts[si + 1]
+        p = (a[0] + (b[0] - a[0]) * frac, a[1] + (b[1] - a[1]) * frac)
+        nodes.append(trigger(f"Direction Changer {k + 1}", world(c, *p, 2.0), [cfg["width"] + 4, 5, 2],
+                             [], rot=[0, round(heading(a, b), 2), 0], tag="DirectionChanger"))
+    nodes += [{"name": "LevelFailSound", "components": [{"type": "SoundEmitter", "clip": "fail"}]},
+              {"name": "LevelCompleteSound", "components": [{"type": "SoundEmitter", "clip": "complete"}]}]
+
+    canvas_extra, canvas_over = [], []
+    bays = cfg.get("bays", [])
+    for b, idx in enumerate(bays, 1):
+        nodes += bay_nodes(c, b, idx, pts, canvas_extra)
+    if final_bay:
+        nodes += final_bay_nodes(c, pts, canvas_extra, canvas_over)
+    content = [[] for _ in range(10)]
+    if n:
+        content[n - 1] = level_content(c, cfg, pts)
+        nodes.append({"name": "Levels", "components": [{"type": "LevelSelectScript", "LevelsParent": ".",
+                                                         "LevelText": "/Canvas/HUD/Level Title"}],
+                      "children": [{"name": f"Level {k + 1}", "active": False, "children": content[k]}
+                                   for k in range(10)]})
+    else:
+        nodes.append({"name": "Scenery", "children": level_content(c, cfg, pts)})
+    yaw = heading(start, pts[1]) if len(pts) > 1 else cfg.get("yaw", 0)
+    nodes.append(main_camera(world(c, *start, 1.0)))
+    nodes.append({"prefab": "Roster", "position": world(c, *start, 1.0), "rotation": [0, round(yaw, 2), 0],
+                  "overrides": [{"node": f"Vehicle {i}/Lift", "active": True} for i in range(1, 9)] if final_bay else []})
+    canvas_over += [{"node": "Objective Dialog/Title", "component": "TextLabel", "fields": {"text": cfg["title"]}},
+                    {"node": "Objective Dialog/Text", "component": "TextLabel", "fields": {"text": cfg["text"]}}]
+    canvas = {"prefab": "LevelCanvas", "overrides": canvas_over}
+    if canvas_extra:
+        canvas["children"] = canvas_extra
+    nodes.append(canvas)
+    for node in nodes:
+        if node.get("overrides") == []:
+            del node["overrides"]
+    name = f"Level{n}" if n else cfg["scene"]
+    dump(os.path.join(ASSETS, "scenes", cfg.get("file", name + ".json")), {"comment": cfg["comment"], "nodes": nodes})
+    return c
+
+
+def parking_canvas(name):
+    """The fill indicators, help text and lift buttons of the parking scene's canvas."""
+    scene = json.load(open(os.path.join(ASSETS, "scenes", "ParkingTest.json")))
+    canvas = next(n for n in scene["nodes"] if n.get("prefab") == "LevelCanvas")
+    return json.loads(json.dumps(next(n for n in canvas["children"] if n["name"] == name)))
+
+
+def stop_nodes(c, tag, idx, pts, bay_path, arrival):
+    """The arrival volume beside bay `idx` and three passengers walking to it."""
+    p, prev = pts[idx], pts[idx - 1]
+    hx, hz = (p[0] - prev[0]), (p[1] - prev[1])
+    L = math.hypot(hx, hz)
+    rx, rz = hz / L, -hx / L  # to the right of the travel direction
+    sx, sz = p[0] + rx * 8, p[1] + rz * 8
+    stop = {"name": f"Stop {tag}", "position": world(c, sx, sz), "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [3, 3, 4], "center": [0, 1.5, 0]}, {"type": arrival}],
+        "children": [{"name": "Door", "position": [0, 0.9, 0]},
+                     {"name": "Shelter", "position": [2.0, 1.5, 0], "scale": [0.3, 3, 4],
+                      "components": [{"type": "MeshRenderer", "shape": "box", "color": [0.3, 0.5, 0.8, 1]}]}]}
+    out = [stop]
+    for k in range(3):
+        qx, qz = sx + rx * (6 + 2 * k) + hx / L * (k - 1) * 2, sz + rz * (6 + 2 * k) + hz / L * (k - 1) * 2
+        walker = {"type": "PassengerWalker", "destination": f"/Stop {tag}/Door", "speed": 1.6, "startDelay": 0.6 * k}
+        if bay_path:
+            walker["bay"] = bay_path
+        out.append({"name": f"Passenger {tag}{k + 1}", "tag": "passengers", "position": world(c, qx, qz, 0.9),
+                    "components": [{"type": "MeshRenderer", "shape": "capsule", "color": [0.9, 0.6 - 0.15 * k, 0.3 + 0.2 * k, 1]},
+                                   {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7},
+                                   {"type": "PhysicsBody", "mass": 70, "isKinematic": True}, walker]})
+    return out
+
+
+def bay_marker():
+    return {"name": "Marker", "position": [0, 0.05, 0], "scale": [6, 0.04, 14], "components": [
+        {"type": "MeshRenderer", "shape": "box", "color": [1, 0.9, 0.2, 0.8], "castShadow": False}]}
+
+
+def bay_nodes(c, b, idx, pts, canvas_extra):
+    if not any(n["name"] == "Parking" for n in canvas_extra):
+        canvas_extra.append(parking_canvas("Parking"))
+    p, prev = pts[idx], pts[idx - 1]
+    bay = {"name": f"Bay {b}", "position": world(c, *p), "rotation": [0, round(heading(prev, p), 2), 0],
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 14], "center": [0, 2, 0]},
+                          {"type": "ParkingPositionScript", "parkingImage": "/Canvas/Parking",
+                           "Buses": [f"/Roster/Vehicle {i}" for i in range(1, 9)]}],
+           "children": [bay_marker()]}
+    return [bay] + stop_nodes(c, str(b), idx, pts, f"/Bay {b}", "PassengerEndPosition")
+
+
+def final_bay_nodes(c, pts, canvas_extra, canvas_over):
+    for name in ["Final Parking", "HelpText", "Lift Up", "Lift Down"]:
+        canvas_extra.append(parking_canvas(name))
+    p, prev = pts[-1], pts[-2]
+    bay = {"name": "Final Bay", "position": world(c, *p), "rotation": [0, round(heading(prev, p), 2), 0],
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [7, 4, 16], "center": [0, 2, 0]},
+                          {"type": "FinalPositionScript", "parkingImage": "/Canvas/Final Parking"}],
+           "children": [bay_marker()]}
+    lift = {"name": "Lift Handler", "components": [{"type": "LifterHanlderScript",
+                                                    "lifter": "/Roster/Vehicle 3/Lift",
+                                                    "Lifter1": "/Roster/Vehicle 1/Lift",
+                                                    "Lifter2": "/Roster/Vehicle 2/Lift"}]}
+    return [lift, bay] + stop_nodes(c, "Final", len(pts) - 1, pts, None, "PassengerEndPositionFinalPosition")
+
+
+def level_content(c, cfg, pts):
+    """Hurdles beside the road, narrow passages and the railway crossing."""
+    rnd = random.Random(cfg["seed"] * 7 + 1)
+    out, k = [], 0
+    half = cfg["width"] / 2
+    for i, (a, b) in enumerate(zip(pts, pts[1:])):
+        L = math.dist(a, b)
+        ux, uz = (b[0] - a[0]) / L, (b[1] - a[1]) / L
+        rx, rz = uz, -ux
+        for j in range(cfg["hurdles"]):
+            t = (j + 1) / (cfg["hurdles"] + 1)
+            if L * t < 18 or L * (1 - t) < 18:
+                continue
+            side = 1 if (j + i) % 2 else -1
+            off = side * (half - cfg.get("hurdle_in", 0) + rnd.uniform(0.5, 1.5))
+            x, z = a[0] + ux * L * t + rx * off, a[1] + uz * L * t + rz * off
+            k += 1
+            if k % 2:
+                out.append({"name": f"Barrel {k}", "tag": "hurdle", "position": world(c, x, z, 0.7),
+                            "scale": [0.8, 1.2, 0.8], "components": [
+                                {"type": "MeshRenderer", "shape": "cylinder", "color": [0.8, 0.35, 0.1, 1]},
+                                {"type": "CylinderCollider"}, {"type": "PhysicsBody", "mass": 40}]})
+            else:
+                out.append(box(f"Rock {k}", world(c, x, z, 0.5), [2.2, 1.6, 1.8], [0.45, 0.42, 0.4, 1],
+                               rot=[0, rnd.randint(0, 359), 8], tag="hurdle"))
+    for (si, frac, gap) in cfg.get("narrows", []):
+        a, b = pts[si], pts[si + 1]
+        L = math.dist(a, b)
+        ux, uz = (b[0] - a[0]) / L, (b[1] - a[1]) / L
+        for side in (-1, 1):
+            for m in (-3, 0, 3):
+                x = a[0] + (b[0] - a[0]) * frac + ux * m + uz * side * (gap / 2 + 1.1)
+                z = a[1] + (b[1] - a[1]) * frac + uz * m - ux * side * (gap / 2 + 1.1)
+                k += 1
+                out.append(box(f"Wall {k}", world(c, x, z, 1.0), [2.2, 3.0, 3.2], [0.5, 0.46, 0.42, 1],
+                               rot=[0, round(heading(a, b), 1), 0], tag="hurdle"))
+    if "crossing" in cfg:
+        out += crossing(c, cfg, pts)
+    return out
+
+
+def crossing(c, cfg, pts):
+    si, frac = cfg["crossing"]
+    a, b = pts[si], pts[si + 1]
+    L = math.dist(a, b)
+    ux, uz = (b[0] - a[0]) / L, (b[1] - a[1]) / L
+    cx, cz = a[0] + (b[0] - a[0]) * frac, a[1] + (b[1] - a[1]) * frac
+    yaw = heading(a, b) + 90  # the track runs across the road
+    out = []
+    for side in (-0.75, 0.75):
+        out.append(box(f"Rail {'L' if side < 0 else 'R'}", world(c, cx + ux * side, cz + uz * side, 0.03),
+                       [0.12, 0.06, 30], [0.5, 0.5, 0.55, 1], rot=[0, round(yaw, 1), 0], collider=False))
+    sx, sz = cx - ux * 22, cz - uz * 22
+    out.append(trigger("Train Cue", world(c, sx, sz, 2.0), [cfg["width"] + 6, 5, 2],
+                       [{"type": "MoveTrain", "train": "../Train", "trainSound": "../Train"}],
+                       rot=[0, round(heading(a, b), 1), 0]))
+    tx, tz = cx + uz * 40, cz - ux * 40  # the train waits down the line, clear of the road
+    out.append({"name": "Train", "position": world(c, tx, tz, 1.8), "rotation": [0, round(yaw, 1), 0],
+                "components": [{"type": "AnimatorHandle", "controller": "train_pass", "enabled": False},
+                               {"type": "SoundEmitter", "clip": "train", "enabled": False}],
+                "children": [box("Engine", [0, 0, 0], [3, 3.6, 12], [0.7, 0.12, 0.1, 1], collider=False),
+                             box("Wagon", [0, 0, -13], [3, 3.2, 12], [0.2, 0.3, 0.55, 1], collider=False)]})
+    barriers = {"name": "Railway", "position": world(c, cx, cz), "rotation": [0, round(heading(a, b), 1), 0],
+                "components": [{"type": "OpenBarrier", "phatak1": "Barrier 1", "phatak2": "Barrier 2",
+                                "trainSound": "../Train"}], "children": []}
+    for k, side in enumerate((-1, 1), 1):
+        barriers["children"].append({
+            "name": f"Barrier {k}", "position": [side * (cfg["width"] / 2 + 1.5), 0, -side * 4],
+            "components": [{"type": "AnimatorHandle", "controller": "barrier_open", "enabled": False}],
+            "children": [box("Post", [0, 0.6, 0], [0.3, 1.2, 0.3], [0.9, 0.9, 0.9, 1], collider=False),
+                         box("Arm", [0, 3.2, 0], [0.15, 5, 0.15], [0.9, 0.1, 0.1, 1], collider=False)]})
+    out.append(barriers)
+    return out
+
+
+def dump(path, data):
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------- the courses
+# route: start, then checkpoints in order, then the finish (or the final bay). Node-local metres.
+# grade: steepest road, degrees. width: road, m. hurdles: per leg. narrows: (leg, where, gap m).
+# pits: (x, z, radius, floor m): floor above 1 is a water basin, else a chasm.
+
+LEVELS = {
+    2: dict(seed=21, size=300, hills=9, grade=8, width=14, hurdles=1,
+            route=[(0, -125), (8, -85), (30, -45), (22, -5), (-12, 35), (-4, 75), (18, 112)],
+            pits=[(-40, -30, 16, 2.0)],
+            title="Level 2: Meadow run", text="Follow the arrow through six gates to the finish.",
+            comment="Level 2: gentle meadows, a pond beside the road."),
+    3: dict(seed=33, size=320, hills=11, grade=9, width=13, hurdles=1, bays=[3],
+            route=[(-100, -130), (-80, -90), (-50, -55), (-10, -40), (30, -10), (40, 40), (10, 80), (30, 125)],
+            pits=[(-20, -80, 15, 2.0)],
+            title="Level 3: Village stop", text="Stop in the yellow bay and wait for the passengers, then drive on.",
+            comment="Level 3: one passenger stop on the way through the village."),
+    4: dict(seed=47, size=340, hills=13, grade=10, width=12, hurdles=2,
+            route=[(60, -140), (40, -100), (0, -80), (-40, -50), (-50, -5), (-20, 35), (30, 55), (50, 100), (20, 140)],
+            pits=[(0, -30, 14, 0.0), (10, 100, 16, 2.0)],
+            title="Level 4: Quarry road", text="Mind the quarry's edge and the rocks along the track.",
+            comment="Level 4: longer, steeper, a chasm beside the road."),
+    5: dict(seed=59, size=360, hills=14, grade=11, width=12, hurdles=2, crossing=(3, 0.5),
+            route=[(-130, -140), (-100, -100), (-60, -90), (-30, -55), (-20, 5), (20, 40), (70, 50), (100, 95), (80, 140)],
+            pits=[(30, -40, 18, 2.0)],
+            title="Level 5: Railway crossing", text="Cross the railway line and keep to the track.",
+            comment="Level 5: the railway crossing with its train; a lake beside the line."),
+    6: dict(seed=61, size=380, hills=15, grade=12, width=11, hurdles=2, bays=[2, 6],
+            route=[(0, -160), (-10, -120), (-40, -85), (-80, -60), (-90, -10), (-60, 30), (-20, 55), (30, 80), (60, 125), (40, 160)],
+            pits=[(-20, -20, 16, 0.0)], narrows=[(4, 0.5, 8)],
+            title="Level 6: Two stops", text="Pick up passengers at both bays and squeeze through the rocks.",
+            comment="Level 6: two passenger stops and a first narrow passage."),
+    7: dict(seed=73, size=380, hills=16, grade=13, width=11, hurdles=2, changers=[(4, 0.25)],
+            route=[(-120, -160), (-90, -120), (-50, -100), (-10, -70), (10, -20), (-30, 10), (-80, 30), (-110, 75),
+                   (-60, 100), (0, 120), (60, 150)],
+            pits=[(40, -80, 18, 2.0), (-40, 60, 14, 0.0)], narrows=[(9, 0.5, 8.5)],
+            title="Level 7: Switchback", text="The road doubles back: watch the arrow.",
+            comment="Level 7: the route turns back on itself; a direction changer re-aims the arrow."),
+    8: dict(seed=89, size=400, hills=17, grade=14, width=10, hurdles=2, final_bay=True, bays=[4],
+            route=[(100, -170), (80, -130), (40, -110), (0, -80), (-30, -40), (-40, 10), (-10, 50), (40, 70),
+                   (80, 105), (60, 140), (40, 150)],
+            pits=[(60, -60, 20, 2.0)], narrows=[(6, 0.5, 7.5)],
+            title="Level 8: Depot", text="Collect the passengers, lower the lift and park in the depot bay.",
+            comment="Level 8: a passenger stop, then the final bay with the lift lowered."),
+    9: dict(seed=97, size=420, hills=19, grade=15, width=10, hurdles=3, changers=[(5, 0.3)], crossing=(8, 0.5),
+            route=[(-150, -170), (-120, -130), (-70, -120), (-20, -100), (10, -60), (40, -10), (0, 30), (-50, 40),
+                   (-100, 70), (-90, 120), (-40, 150), (20, 130), (80, 160)],
+            pits=[(-60, -60, 18, 0.0), (60, 60, 20, 2.0)], narrows=[(3, 0.5, 7), (10, 0.5, 7)],
+            title="Level 9: High pass", text="Steep climbs, a railway line and a road that turns back.",
+            comment="Level 9: steep hairpins with a direction changer, a second railway crossing."),
+    10: dict(seed=103, size=460, hills=21, grade=16, width=9, hurdles=3, changers=[(6, 0.3)], bays=[9],
+             route=[(0, -190), (20, -150), (60, -120), (100, -80), (90, -30), (50, 0), (0, -10), (-50, -30),
+                    (-100, -10), (-120, 40), (-90, 90), (-40, 110), (10, 140), (60, 160), (110, 190)],
+             pits=[(60, -60, 18, 0.0), (-60, 30, 18, 2.0), (40, 80, 14, 0.0)],
+             narrows=[(4, 0.5, 6.5), (8, 0.5, 6.5), (12, 0.5, 6.5)],
+             title="Level 10: Summit", text="The longest and steepest run: narrow gaps, cliffs, a last passenger stop.",
+             comment="Level 10: the hardest course."),
+}
+
+FREE = [
+    dict(scene="FreeMode", terrain="Terrain_FreeMode", seed=5, size=500, hills=18, grade=12, width=12, hurdles=4,
+         route=[(0, -200), (0, -120), (-80, -40), (-60, 60), (40, 100), (120, 20), (60, -100)],
+         pits=[(100, 150, 30, 2.0), (-150, -130, 25, 0.0)],
+         title="Free drive", text="No gates, no clock to beat: explore the hills.",
+         comment="Free mode: an open drive over wide hills with a trail, a lake and a chasm."),
+    dict(scene="demo_level", terrain="Terrain_demo", seed=8, size=300, hills=10, grade=9, width=14, hurdles=2,
+         route=[(0, -120), (0, -40), (50, 30), (-30, 90)],
+         pits=[(-60, -20, 18, 2.0)],
+         title="Demo drive", text="Try the controls on an open trail.",
+         comment="Demo: a short open drive to try the vehicles."),
+]
+
+
+def main():
+    write_roster()
+    for n, cfg in LEVELS.items():
+        level_scene(n, cfg)
+    for cfg in FREE:
+        level_scene(0, cfg)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,71 @@
+// The shipped levels as content: the lint passes every scene of the index and names each fault
+// of a broken fixture; the computer driver finishes the first and the hardest of our courses.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+struct Outcome {
+    int code;
+    std::string out;
+};
+
+Outcome run(const std::string& cmd) {
+    Outcome r{-1, {}};
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(LevelLint, EveryShippedSceneIsClean) {
+    Outcome r = run(OFFROAD_LINT);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("21 scenes, 0 problems"), std::string::npos) << r.out;
+}
+
+TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
+    Outcome r = run(std::string(OFFROAD_LINT) + " --assets '" LINT_FIXTURE "'");
+    EXPECT_EQ(r.code, 1);
+    const char* expected[] = {
+        // a checkpoint that would never advance the chain
+        "Broken: /LightParent/Gate 2: PointHandler: missing",
+        // the fail sound is absent, the complete sound cannot play
+        "Broken: /Gameplay Handler: LevelFailSound: no node of this name",
+        "Broken: /LevelCompleteSound: SoundEmitter: missing",
+        // the level selection's click sound is absent; its loading overlay is there
+        "Broken: /Menu: buttonclick: no node of this name",
+        // checkpoints re-aim an arrow the scene does not have
+        "Broken: /LightParent/Gate 1: Arrow: no node with this tag",
+        // a reference the loader refuses: reported, and the other scenes still checked
+        "Dangling: (scene): load: scenes/Dangling.json: /nodes/0/components/0/GameCompleteDialog",
+        "offroad-lint: 2 scenes, 6 problems",
+    };
+    for (const char* line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Broken: /Menu: Loading"), std::string::npos) << r.out;
+}
+
+TEST(LevelCourse, AutopilotFinishesTheFirstAndTheHardestCourse) {
+    for (int level : {2, 10}) {
+        SCOPED_TRACE("Level" + std::to_string(level));
+        auto data = std::filesystem::temp_directory_path() /
+                    ("offroad-course-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+        Outcome r = run(std::string(OFFROAD_SIM) + " --scene Level" + std::to_string(level) +
+                    " --autopilot --seconds 200 --set SelectedBus=1 --set CurrentLevel=" + std::to_string(level) +
+                    " --data-dir '" + data.string() + "'");
+        std::filesystem::remove_all(data);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("dialog shown /Canvas/Complete Dialog"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("dialog shown /Canvas/Fail Dialog"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("store UserCash=1000"), std::string::npos) << r.out;
+    }
+}
