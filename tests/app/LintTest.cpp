@@ -2,29 +2,15 @@
 // of a broken fixture; the computer driver finishes the first and the hardest of our courses.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-struct Outcome {
-    int code;
-    std::string out;
-};
+#include "support/RunCommand.h"
 
-Outcome run(const std::string& cmd) {
-    Outcome r{-1, {}};
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+namespace {
+using Outcome = CommandResult;
+Outcome run(const std::string& cmd) { return runCommand(cmd); }
 }  // namespace
 
 TEST(LevelLint, EveryShippedSceneIsClean) {

@@ -1,30 +1,14 @@
 // The headless runner as a program: options, exit codes, event lines, scripts, the store.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/RunCommand.h"
 #include "support/TempAssets.h"
 
 namespace {
-struct SimRun {
-    int code;
-    std::string out;
-};
-
-SimRun runSim(const std::string& args) {
-    std::string cmd = std::string(OFFROAD_SIM) + " " + args + " 2>&1";
-    SimRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using SimRun = CommandResult;
+SimRun runSim(const std::string& args) { return runCommand(std::string(OFFROAD_SIM) + " " + args); }
 
 class RunnerTest : public ::testing::Test {
 protected:

@@ -2,12 +2,10 @@
 // data folder.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/RunCommand.h"
 #include "FrontendAssets.h"
 #include "engine/store/StoreTestSupport.h"
 
@@ -21,15 +19,10 @@ protected:
         std::ofstream(assets / "script.txt") << script;
         std::string cmd = std::string(OFFROAD_SIM) + " --assets '" + assets.path().string() + "' --data-dir '" +
                           (data / "progress").string() + "' --scene '" + scene + "' --script '" +
-                          (assets / "script.txt").string() + "' " + options + " 2>&1";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return out;
-        std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << out;
-        return out;
+                          (assets / "script.txt").string() + "' " + options;
+        CommandResult r = runCommand(cmd);
+        EXPECT_EQ(r.code, 0) << cmd << "\n" << r.out;
+        return r.out;
     }
     static bool has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
 

@@ -2,13 +2,12 @@
 // runner's --autopilot confirms the objective dialog by itself and finishes.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -26,14 +25,9 @@ protected:
             std::ofstream(dir_ / "script.txt") << script;
             cmd += " --script '" + (dir_ / "script.txt").string() + "'";
         }
-        std::string out;
-        FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-        if (!p) return out;
-        std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-        return out;
+        CommandResult r = runCommand(cmd);
+        EXPECT_EQ(r.code, 0) << r.out;
+        return r.out;
     }
     static bool has(const std::string& out, const std::string& line) { return out.find(line) != std::string::npos; }
     std::filesystem::path dir_;
