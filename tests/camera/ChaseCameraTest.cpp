@@ -207,8 +207,8 @@ TEST_F(CameraSteps, VehicleOneIsFollowedFromTwelvePointThreeWhateverTheScene) {
         start("Configured Level", dir, [&](SettingsStore& s) { s.setInt(kSelectedBus, c.vehicle); });
         frames(2);
         CameraDefault& cam = camera();
-        EXPECT_EQ(cam.target.get(), &node("/Vehicle " + std::to_string(c.vehicle) + "/CameraTarget"));
-        EXPECT_EQ(cam.toptarget.get(), &node("/Vehicle " + std::to_string(c.vehicle) + "/TopViewAnchor"));
+        EXPECT_EQ(cam.target.get(), &node("/Roster/Vehicle " + std::to_string(c.vehicle) + "/CameraTarget"));
+        EXPECT_EQ(cam.toptarget.get(), &node("/Roster/Vehicle " + std::to_string(c.vehicle) + "/TopViewAnchor"));
         EXPECT_FLOAT_EQ(cam.smoothFollowSettings.distance, c.distance);
         EXPECT_FLOAT_EQ(cam.smoothFollowSettings.height, c.height);
     }

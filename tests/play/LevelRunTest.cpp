@@ -36,7 +36,7 @@ protected:
         frames(3);
     }
     void driveAway() {
-        teleport(car().node(), node("/Vehicle Manager").position() + Vec3{0, 30, 0});
+        teleport(car().node(), node("/Roster").position() + Vec3{0, 30, 0});
         frames(3);
     }
     void pressOk() {
