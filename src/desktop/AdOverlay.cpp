@@ -18,7 +18,15 @@ constexpr const char* kVehicleNames[kAdvertisedVehicles] = {
 
 ImTextureID textureOf(const Picture& p) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.texture)); }
 
+constexpr float kFrameLeft = 0.1f, kFrameRight = 0.9f;   ///< of the window width: the advert's picture
+constexpr float kFrameTop = 0.12f, kFrameBottom = 0.78f;  ///< of the window height
+constexpr float kButtonWidth = 180, kButtonHeight = 36;  ///< px
+
 }  // namespace
+
+AdOverlay::Area AdOverlay::buttonArea(float width, float height) {
+    return {width * kFrameRight - kButtonWidth, height * kFrameTop - kButtonHeight - 8, kButtonWidth, kButtonHeight};
+}
 
 void AdOverlay::draw(LocalAdService& ads, double realTime) {
     ImGuiIO& io = ImGui::GetIO();
@@ -56,7 +64,7 @@ void AdOverlay::draw(LocalAdService& ads, double realTime) {
         char name[32];
         std::snprintf(name, sizeof name, "environment_%d", vehicle % 3 + 1);
         const Picture& backdrop = pictures_.get(name);
-        ImVec2 pa{screen.x * 0.1f, screen.y * 0.12f}, pb{screen.x * 0.9f, screen.y * 0.78f};
+        ImVec2 pa{screen.x * kFrameLeft, screen.y * kFrameTop}, pb{screen.x * kFrameRight, screen.y * kFrameBottom};
         list.AddImageRounded(textureOf(backdrop), pa, pb, {0, 0}, {1, 1}, IM_COL32_WHITE, 12.0f);
         std::snprintf(name, sizeof name, "vehicle_%d", vehicle + 1);
         const Picture& car = pictures_.get(name);
@@ -78,20 +86,21 @@ void AdOverlay::draw(LocalAdService& ads, double realTime) {
         ImGui::SetCursorPosX(pa.x);
         ImGui::Text("Ends in %.0f s", std::ceil(ad->secondsLeft()));
 
-        ImGui::SetCursorPos({pb.x - 180, pa.y - 44});
+        Area button = buttonArea(screen.x, screen.y);
+        ImGui::SetCursorPos({button.x, button.y});
         bool rewarded = ad->kind == AdKind::Rewarded || ad->placement == LocalAdService::kRewardedPlacement;
         if (ads.canSkip()) {
-            if (ImGui::Button(ad->kind == AdKind::Interstitial ? "Close  X" : "Skip advert  >>", {180, 36})) {
+            if (ImGui::Button(ad->kind == AdKind::Interstitial ? "Close  X" : "Skip advert  >>", {button.width, button.height})) {
                 if (ad->kind == AdKind::Interstitial) ads.closeShowing();
                 else ads.skipShowing();
             }
         } else if (rewarded) {
-            if (ImGui::Button("Close (no reward)", {180, 36})) ads.closeShowing();
+            if (ImGui::Button("Close (no reward)", {button.width, button.height})) ads.closeShowing();
         } else if (ad->skippable) {
             char wait[32];
             std::snprintf(wait, sizeof wait, "Skip in %.0f s", std::ceil(ads.settings().skippableAfter - ad->elapsed));
             ImGui::BeginDisabled();
-            ImGui::Button(wait, {180, 36});
+            ImGui::Button(wait, {button.width, button.height});
             ImGui::EndDisabled();
         }
     }

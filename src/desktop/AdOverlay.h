@@ -12,6 +12,13 @@ public:
     /// Draws what the service shows this frame (Dear ImGui); `realTime` animates it.
     void draw(LocalAdService& ads, double realTime);
 
+    /// Where the skip or close button sits on a window of `width` × `height` pixels: its top
+    /// left corner and size, from the window's top left.
+    struct Area {
+        float x, y, width, height;
+    };
+    static Area buttonArea(float width, float height);
+
 private:
     PictureLibrary& pictures_;
 };

@@ -71,6 +71,7 @@ DesktopGame::DesktopGame(DesktopParts parts, DesktopOptions options) : parts_(pa
 DesktopGame::~DesktopGame() {
     parts_.system.onSceneSwitch = nullptr;
     parts_.system.onSceneLoaded = nullptr;
+    parts_.runtime.urlOpener = nullptr;
     if (!window_) return;
     if (!options_.settingsFile.empty() && window_->sdlWindow() && !window_->fullscreen() && settings_.width != 0) {
         // The player's last window size comes back next time.
@@ -135,6 +136,12 @@ std::string DesktopGame::start() {
     if (parts_.ads) parts_.ads->setAdvertsOff(!settings_.adverts);
     if (!parts_.ui) logWarning("desktop: no UI system; widgets are not drawn and take no clicks");
 
+    // Store links open in the browser (SDL starts it without a shell; the runtime has already
+    // refused anything but a plain http or https address).
+    parts_.runtime.urlOpener = [](std::string_view url) {
+        std::string u(url);
+        if (SDL_OpenURL(u.c_str()) != 0) logWarning("could not open ", u, ": ", SDL_GetError());
+    };
     parts_.system.onSceneSwitch = [this] { showLoading(); };
     parts_.system.onSceneLoaded = [this] {
         renderer_->sceneChanged();
@@ -295,7 +302,7 @@ void DesktopGame::drawUi(float realTime) {
     if (scene && parts_.ui) uiDrawer_->draw(*scene, *parts_.ui, *ImGui::GetBackgroundDrawList(), pointer_, realTime);
     if (parts_.ads) adOverlay_->draw(*parts_.ads, realTime);
     DesktopSettings before = settings_;
-    if (settingsScreen_->draw(settings_, window_->displaySizes())) applySettings(before);
+    if (settingsScreen_->isOpen() && settingsScreen_->draw(settings_, window_->displaySizes())) applySettings(before);
     if (showHelp_) drawHelp();
     if (settings_.frameStats) frameStats_.draw();
     if (realTime < kHintSeconds) {

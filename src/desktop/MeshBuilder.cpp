@@ -120,6 +120,24 @@ Color groundColor(float heightAboveMin, float steepness) {
     return mix(c, kRock, (steepness - 0.55f) / 0.2f);
 }
 
+/// Smooth noise 0 … 1 over the ground, about `period` m across: the large patches of lighter
+/// and darker ground, kept in the vertex colours so the pixels need only one texture read.
+float groundPatches(float x, float z, float period) {
+    auto hash = [](int i, int j) {
+        uint32_t h = static_cast<uint32_t>(i) * 73856093u ^ static_cast<uint32_t>(j) * 19349663u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>(h & 0xffffu) / 65535.0f;
+    };
+    float fx = x / period, fz = z / period;
+    int ix = static_cast<int>(std::floor(fx)), iz = static_cast<int>(std::floor(fz));
+    float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+    tx = tx * tx * (3 - 2 * tx);
+    tz = tz * tz * (3 - 2 * tz);
+    float top = hash(ix, iz) + (hash(ix + 1, iz) - hash(ix, iz)) * tx;
+    float bottom = hash(ix, iz + 1) + (hash(ix + 1, iz + 1) - hash(ix, iz + 1)) * tx;
+    return top + (bottom - top) * tz;
+}
+
 }  // namespace
 
 MeshData buildPrimitive(MeshShape shape, int segments) {
@@ -151,7 +169,10 @@ MeshData buildTerrain(const HeightGrid& g) {
             Vec3 n = Vec3{-dx, 1, -dz}.normalized();
             float h = g.height(c, r);
             Vec3 p = g.origin + Vec3{static_cast<float>(c) * g.cellSizeX, h, static_cast<float>(r) * g.cellSizeZ};
-            m.vertices.push_back({p, n, groundColor(h - minHeight, 1 - n.y * n.y * n.y), {p.x, p.z}});
+            Color tint = groundColor(h - minHeight, 1 - n.y * n.y * n.y);
+            float patch = 0.75f + 0.5f * groundPatches(p.x, p.z, 23.0f);
+            tint = {tint.r * patch, tint.g * patch, tint.b * patch, 1};
+            m.vertices.push_back({p, n, tint, {p.x, p.z}});
         }
     m.indices.reserve(static_cast<size_t>((g.columns - 1) * (g.rows - 1) * 6));
     for (int r = 0; r + 1 < g.rows; ++r)
@@ -183,57 +204,49 @@ TerrainChunks buildTerrainChunks(const HeightGrid& g, int chunkCells, float skir
     for (int r0 = 0; r0 < g.rows - 1; r0 += chunkCells)
         for (int c0 = 0; c0 < g.columns - 1; c0 += chunkCells) {
             int c1 = std::min(c0 + chunkCells, g.columns - 1), r1 = std::min(r0 + chunkCells, g.rows - 1);
-            int width = c1 - c0 + 1;
-            // Each chunk has its own block of vertices, so drawing it touches only those.
-            auto base = static_cast<uint32_t>(out.mesh.vertices.size());
             TerrainChunks::Chunk chunk;
             chunk.min = chunk.max = grid.vertices[static_cast<size_t>(r0 * g.columns + c0)].position;
             for (int r = r0; r <= r1; ++r)
                 for (int c = c0; c <= c1; ++c) {
-                    const MeshVertex& v = grid.vertices[static_cast<size_t>(r * g.columns + c)];
-                    out.mesh.vertices.push_back(v);
-                    chunk.min = {std::min(chunk.min.x, v.position.x), std::min(chunk.min.y, v.position.y), std::min(chunk.min.z, v.position.z)};
-                    chunk.max = {std::max(chunk.max.x, v.position.x), std::max(chunk.max.y, v.position.y), std::max(chunk.max.z, v.position.z)};
+                    Vec3 p = grid.vertices[static_cast<size_t>(r * g.columns + c)].position;
+                    chunk.min = {std::min(chunk.min.x, p.x), std::min(chunk.min.y, p.y), std::min(chunk.min.z, p.z)};
+                    chunk.max = {std::max(chunk.max.x, p.x), std::max(chunk.max.y, p.y), std::max(chunk.max.z, p.z)};
                 }
             chunk.min.y -= skirtDepth;
-            auto index = [&](int c, int r) { return base + static_cast<uint32_t>((r - r0) * width + (c - c0)); };
-            // Skirt vertices hang below the chunk's border samples, made on first use.
-            std::vector<int64_t> skirtOf(static_cast<size_t>(width * (r1 - r0 + 1)), -1);
-            auto skirt = [&](uint32_t v) {
-                int64_t& s = skirtOf[v - base];
-                if (s < 0) {
-                    MeshVertex low = out.mesh.vertices[v];
-                    low.position.y -= skirtDepth;
-                    s = static_cast<int64_t>(out.mesh.vertices.size());
-                    out.mesh.vertices.push_back(low);
-                }
-                return static_cast<uint32_t>(s);
-            };
             for (int level = 0; level < TerrainChunks::kLevels; ++level) {
-                int step = 1 << level;
+                // Each level of each chunk has its own block of vertices, so drawing it shades
+                // only the samples it uses.
+                int nc = samplesAlong(c0, c1, 1 << level, cols), nr = samplesAlong(r0, r1, 1 << level, rows);
+                auto base = static_cast<uint32_t>(out.mesh.vertices.size());
+                for (int j = 0; j < nr; ++j)
+                    for (int i = 0; i < nc; ++i)
+                        out.mesh.vertices.push_back(grid.vertices[static_cast<size_t>(rows[static_cast<size_t>(j)] * g.columns + cols[static_cast<size_t>(i)])]);
+                auto index = [&](int i, int j) { return base + static_cast<uint32_t>(j * nc + i); };
                 auto first = static_cast<uint32_t>(out.mesh.indices.size());
-                int nc = samplesAlong(c0, c1, step, cols), nr = samplesAlong(r0, r1, step, rows);
                 for (int j = 0; j + 1 < nr; ++j)
                     for (int i = 0; i + 1 < nc; ++i) {
-                        uint32_t a = index(cols[static_cast<size_t>(i)], rows[static_cast<size_t>(j)]);
-                        uint32_t b = index(cols[static_cast<size_t>(i + 1)], rows[static_cast<size_t>(j)]);
-                        uint32_t d = index(cols[static_cast<size_t>(i)], rows[static_cast<size_t>(j + 1)]);
-                        uint32_t e = index(cols[static_cast<size_t>(i + 1)], rows[static_cast<size_t>(j + 1)]);
+                        uint32_t a = index(i, j), b = index(i + 1, j), d = index(i, j + 1), e = index(i + 1, j + 1);
                         out.mesh.indices.insert(out.mesh.indices.end(), {a, d, e, a, e, b});
                     }
-                // Skirts along the four edges, facing out of the chunk.
+                // Skirts hang below the four edges, facing out of the chunk.
                 auto edge = [&](auto vertexAt, int n, Vec3 outward) {
+                    uint32_t lowStart = static_cast<uint32_t>(out.mesh.vertices.size());
+                    for (int k = 0; k < n; ++k) {
+                        MeshVertex low = out.mesh.vertices[vertexAt(k)];
+                        low.position.y -= skirtDepth;
+                        out.mesh.vertices.push_back(low);
+                    }
                     for (int k = 0; k + 1 < n; ++k) {
                         uint32_t a = vertexAt(k), b = vertexAt(k + 1);
-                        uint32_t sa = skirt(a), sb = skirt(b);
+                        uint32_t sa = lowStart + static_cast<uint32_t>(k), sb = sa + 1;
                         addTriangleOriented(out.mesh, a, b, sb, outward);
                         addTriangleOriented(out.mesh, a, sb, sa, outward);
                     }
                 };
-                edge([&](int k) { return index(cols[static_cast<size_t>(k)], r0); }, nc, Vec3{0, 0, -1});
-                edge([&](int k) { return index(cols[static_cast<size_t>(k)], r1); }, nc, Vec3{0, 0, 1});
-                edge([&](int k) { return index(c0, rows[static_cast<size_t>(k)]); }, nr, Vec3{-1, 0, 0});
-                edge([&](int k) { return index(c1, rows[static_cast<size_t>(k)]); }, nr, Vec3{1, 0, 0});
+                edge([&](int k) { return index(k, 0); }, nc, Vec3{0, 0, -1});
+                edge([&](int k) { return index(k, nr - 1); }, nc, Vec3{0, 0, 1});
+                edge([&](int k) { return index(0, k); }, nr, Vec3{-1, 0, 0});
+                edge([&](int k) { return index(nc - 1, k); }, nr, Vec3{1, 0, 0});
                 chunk.levels[static_cast<size_t>(level)] = {first, static_cast<uint32_t>(out.mesh.indices.size()) - first};
             }
             out.chunks.push_back(chunk);

@@ -40,8 +40,9 @@ struct HeightGrid {
 MeshData buildTerrain(const HeightGrid& grid);
 
 /// The terrain cut into square chunks, each drawable at three levels of detail (every
-/// sample, every 2nd, every 4th) from one vertex list. Each chunk hangs a skirt below its
-/// edges, so where neighbours of different detail meet no gap opens.
+/// sample, every 2nd, every 4th), each level with its own vertices in one shared list. Each
+/// chunk hangs a skirt below its edges, so where neighbours of different detail meet no gap
+/// opens.
 struct TerrainChunks {
     static constexpr int kLevels = 3;
     struct Range {

@@ -31,7 +31,7 @@ std::string withLighting(const char* main) { return std::string("#version 330 co
 /// Grey value noise that tiles, for the ground's detail.
 uint32_t makeGroundTexture() {
     constexpr int kSize = 256;
-    std::vector<uint8_t> pixels(kSize * kSize);
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
     Random random(0x9e0d);
     std::vector<float> total(kSize * kSize, 0.0f);
     float weight = 0;
@@ -52,12 +52,17 @@ uint32_t makeGroundTexture() {
                 total[static_cast<size_t>(y * kSize + x)] += v * amp;
             }
     }
-    for (int i = 0; i < kSize * kSize; ++i) pixels[static_cast<size_t>(i)] = static_cast<uint8_t>(std::clamp(total[static_cast<size_t>(i)] / weight, 0.0f, 1.0f) * 255);
+    // Grey in RGBA: the software rasteriser reads four-byte texels fastest.
+    for (size_t i = 0; i < total.size(); ++i) {
+        auto v = static_cast<uint8_t>(std::clamp(total[i] / weight, 0.0f, 1.0f) * 255);
+        pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = v;
+        pixels[i * 4 + 3] = 255;
+    }
     uint32_t tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -106,7 +111,12 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &groundTexture_);
 }
 
-void SceneRenderer::setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+void SceneRenderer::setRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.25f, 1.0f);
+    // Shadows as sharp as the picture they fall on, and no costlier.
+    int size = renderScale_ > 0.75f ? ShadowMap::kFullSize : ShadowMap::kFullSize / 2;
+    if (size != shadow_->size()) shadow_ = std::make_unique<ShadowMap>(size);
+}
 
 void SceneRenderer::sceneChanged() {
     particles_.clear();

@@ -110,9 +110,8 @@ in vec3 vColor;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    // Two scales of the same noise hide the tiling of either.
-    float detail = texture(uGround, vUv * 0.35).r * 0.6 + texture(uGround, vUv * 0.043).r * 0.4;
-    vec3 albedo = vColor * (0.55 + 0.9 * detail);
+    // Fine detail from the texture; the large patches come with the vertex colour.
+    vec3 albedo = vColor * (0.55 + 0.9 * texture(uGround, vUv * 0.35).r);
     fragColor = vec4(shade(albedo, vNormal, 0.0), 1.0);
 }
 )";

@@ -4,10 +4,10 @@
 
 #include <GL/glew.h>
 
-ShadowMap::ShadowMap() {
+ShadowMap::ShadowMap(int size) : size_(size) {
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -30,7 +30,7 @@ ShadowMap::~ShadowMap() {
 void ShadowMap::aim(Vec3 focus, Vec3 sunDirection) {
     Quat q = Quat::lookRotation(sunDirection, std::fabs(sunDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
     // Snap the focus to whole texels in the sun's frame.
-    float texel = 2 * kHalfExtent / kSize;
+    float texel = 2 * kHalfExtent / static_cast<float>(size_);
     Vec3 r = q * Vec3::right(), u = q * Vec3::up(), f = q * Vec3::forward();
     float x = std::round(dot(focus, r) / texel) * texel, y = std::round(dot(focus, u) / texel) * texel;
     Vec3 snapped = r * x + u * y + f * dot(focus, f);
@@ -42,7 +42,7 @@ void ShadowMap::begin() {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFbo_);
     glGetIntegerv(GL_VIEWPORT, previousViewport_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, kSize, kSize);
+    glViewport(0, 0, size_, size_);
     glClear(GL_DEPTH_BUFFER_BIT);
     // Slope-scaled offset keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);

@@ -8,11 +8,14 @@
 
 class ShadowMap {
 public:
-    static constexpr int kSize = 1024;            ///< texels per side
     static constexpr float kHalfExtent = 35.0f;   ///< m, half the side of the covered square
     static constexpr float kDepthRange = 200.0f;  ///< m along the sun's rays
 
-    ShadowMap();
+    static constexpr int kFullSize = 1024;  ///< texels per side at full 3D resolution
+
+    /// `size` texels per side.
+    explicit ShadowMap(int size = kFullSize);
+    int size() const { return size_; }
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
@@ -26,6 +29,7 @@ public:
     uint32_t texture() const { return depth_; }
 
 private:
+    int size_;
     uint32_t fbo_ = 0, depth_ = 0;
     int previousFbo_ = 0;
     int previousViewport_[4] = {};

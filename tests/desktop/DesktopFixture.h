@@ -85,11 +85,14 @@ protected:
         e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
         SDL_PushEvent(&e);
     }
-    /// A mouse button at screen point `p` (pixels, origin bottom left as the UI has it).
+    /// A mouse button at screen point `p` (pixels, origin bottom left as the UI has it). The
+    /// X pointer really moves there too, since Dear ImGui's windows read it from the system.
     void mouse(Vec2 p, Uint8 button, bool down) {
         int h = 0;
         SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), nullptr, &h);
         int x = static_cast<int>(p.x), y = h - static_cast<int>(p.y);
+        SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), x, y);
+        SDL_PumpEvents();
         SDL_Event move{};
         move.type = SDL_MOUSEMOTION;
         move.motion.x = x;

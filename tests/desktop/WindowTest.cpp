@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "TestDriver.h"
+#include "desktop/AdOverlay.h"
 #include "platform/Input.h"
 #include "platform/PhysicsBody.h"
 #include "platform/UiRect.h"
@@ -169,4 +170,49 @@ TEST_F(DesktopTest, TheFirstLevelIsDrivenByKeys) {
     Region world{0, 120, after.width, 560};
     EXPECT_GT(luminanceSpread(after, world), 10.0);
     EXPECT_GT(meanDifference(before, after, world), 3.0);
+}
+
+// A house advert covers the game, counts down, and its skip button ends it as skipped; clicks
+// on it never reach the game's buttons below.
+TEST_F(DesktopTest, AdvertsShowOverTheGameAndTheirSkipButtonWorks) {
+    start("Drive");
+    LocalAdService& ads = *dynamic_cast<LocalAdService*>(game->runtime().services().ads);
+    LocalAdSettings quick = ads.settings();
+    quick.skippableAfter = 0.3f;
+    ads.setSettings(quick);
+    ads.initialize("desktop-test");
+    ads.makeReady();
+    std::vector<AdResult> results;
+    ads.show({}, [&](AdResult r) { results.push_back(r); });
+    frames(3);
+    ASSERT_TRUE(ads.showing());
+    Screenshot shot = shoot();
+    keep(shot, "advert");
+    // The world behind is dimmed: the HUD's white speed text no longer shows at its place.
+    EXPECT_LT(shareNear(shot, regionOf(*UiSystem::nodeAt(scene(), "/Canvas/HUD/Speed"), shot), {1, 1, 1, 1}), 0.01);
+
+    AdOverlay::Area b = AdOverlay::buttonArea(static_cast<float>(shot.width), static_cast<float>(shot.height));
+    Vec2 skip{b.x + b.width * 0.5f, static_cast<float>(shot.height) - (b.y + b.height * 0.5f)};
+    click(skip);  // too early: the button is not there yet
+    EXPECT_TRUE(ads.showing());
+    runFor(0.4);
+    click(skip);
+    EXPECT_FALSE(ads.showing());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], AdResult::Skipped);
+    EXPECT_EQ(scene().find("Car")->getComponent<TestDriver>()->honks, 0);
+}
+
+TEST_F(DesktopTest, TheShippedMainMenuIsDrawn) {
+    std::filesystem::path shipped = OFFROAD_SHIPPED_ASSETS;
+    if (!std::filesystem::exists(shipped / "scenes" / "MainMenu.json")) GTEST_SKIP() << "MainMenu is not built yet";
+    start("MainMenu", {}, shipped);
+    frames(10);
+    Screenshot shot = shoot();
+    keep(shot, "main_menu_shipped");
+    EXPECT_GT(luminanceSpread(shot, {0, 0, shot.width, shot.height}), 15.0);
+    expectLabelsDrawn(scene(), shot, {"/Canvas/Title"});
+    // The play button's face is drawn where the button lies (white unless the scene tints it).
+    Region play = regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Menu Buttons/Play"), shot);
+    EXPECT_GT(shareNear(shot, play, UiSystem::nodeAt(scene(), "/Canvas/Menu Buttons/Play")->getComponent<ImageWidget>()->color), 0.5);
 }
