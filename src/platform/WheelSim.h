@@ -16,7 +16,14 @@ struct FrictionCurve {
     float stiffness = 1.0f;       ///< multiplier of the whole curve
     static void reflect(RecordBuilder<FrictionCurve>& b);
     /// Coefficient for a slip magnitude (≥ 0), rising linearly to the peak, then to the asymptote.
-    float evaluate(float slip) const;
+    float evaluate(float slip) const {
+        float value = slip <= extremumSlip ? extremumValue * slip / extremumSlip
+                      : slip < asymptoteSlip
+                          ? extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) /
+                                                (asymptoteSlip - extremumSlip)
+                          : asymptoteValue;
+        return value * stiffness;
+    }
     /// Slips positive and rising, values not negative.
     bool isValid() const;
 };

@@ -40,6 +40,29 @@ struct ColliderRecord {
     bool ownObject() const { return object != nullptr; }
 };
 
+/// One direction the wheel model pushes along at one point, fixed for a step: the body's
+/// response to a unit impulse there, and what was applied along it.
+struct ContactRow {
+    btVector3 dir;          ///< world, unit
+    btVector3 cross;        ///< (point − centre of mass) × dir
+    btVector3 angular;      ///< world inverse inertia × cross
+    float invMass = 0;      ///< 1/kg, effective along dir at the point
+    float groundSpeed = 0;  ///< m/s of the ground along dir
+    float total = 0;        ///< N·s applied along dir this step
+};
+
+/// A friction curve with its divisions done, for the sub-steps.
+struct FlatCurve {
+    float slip1 = 1, slope1 = 0;  ///< rising part: value = slope1 × slip up to slip1
+    float value1 = 0, slip2 = 1, slope2 = 0;  ///< then value1 + slope2 × (slip − slip1) up to slip2
+    float value2 = 0;             ///< and value2 beyond
+    float peak = 0;               ///< the curve's highest value
+    float perPeak = 0;            ///< 1 / peak, 0 for a curve without grip
+    float at(float slip) const {
+        return slip <= slip1 ? slope1 * slip : slip < slip2 ? value1 + slope2 * (slip - slip1) : value2;
+    }
+};
+
 /// Per wheel, what the wheel model keeps between and within steps.
 struct WheelSlot {
     WheelSim* wheel = nullptr;
@@ -50,18 +73,26 @@ struct WheelSlot {
     // Per step.
     bool active = false;        ///< its parameters are usable this step
     bool inContact = false, locked = false;
-    btVector3 point, normal, forward, side, forcePoint;  ///< world
-    btVector3 relPoint, relForce;   ///< from the centre of mass
-    btVector3 groundVelocity;       ///< m/s of the ground at the contact
+    btVector3 point;            ///< world, where the tyre touches
+    ContactRow normal;          ///< suspension and bump stop, at the contact
+    ContactRow forward, side;   ///< tyre forces, at the force point
     btRigidBody* groundBody = nullptr;  ///< dynamic ground that takes the reaction
     float x = 0;                ///< m, compression from full extension
-    float bumpImpulse = 0, forwardImpulse = 0, sideImpulse = 0;  ///< N·s accumulated in a sub-step
     float mu = 0, crr = 0;      ///< ground × tyre
-    float normalInvMass = 0, forwardInvMass = 0, sideInvMass = 0;  ///< 1/kg, effective at the contact
     float load = 0;             ///< N, suspension force this sub-step
+    float closing = 0;          ///< m/s the ground closes in on the wheel along the normal
     float holdTorque = 0;       ///< N·m a locked wheel can still hold
+    float bumpImpulse = 0, forwardImpulse = 0, sideImpulse = 0;  ///< N·s accumulated in a sub-step
     float slipRatio = 0, slipAngle = 0;
-    btVector3 groundImpulse;    ///< N·s given to the ground body this step
+    // The wheel's values for this step, with the divisions done once.
+    float omega = 0;                        ///< rad/s, the spin while the step runs
+    float radius = 0, inertia = 0, invInertia = 0;
+    float motor = 0, brake = 0, damping = 0;  ///< N·m, N·m, kg·m²/s
+    float rollingArm = 0;                   ///< m: rolling resistance torque per N of load
+    float springBase = 0, spring = 0, damper = 0, travel = 0;  ///< F = base + k x + c ẋ
+    float spinInverse = 0;                  ///< 1/kg: r² / I
+    float normalMass = 0, lockedMass = 0, freeMass = 0, sideMass = 0;  ///< kg, effective
+    FlatCurve forwardCurve, sideCurve;
 };
 
 struct BodyRecord {
@@ -88,6 +119,10 @@ struct BodyRecord {
     bool reportedBad = false;
     // Velocities at the start of the step, for the speed of new contacts.
     btVector3 stepVelocity, stepAngularVelocity;
+    // Continuous collision: Bullet sweeps only convex bodies, so the world sweeps compounds itself.
+    btVector3 stepStart;        ///< centre of mass at the start of the step
+    float sweepRadius = 0;      ///< m, the sphere swept along a fast step; 0: no sweep
+    float sweepThreshold = 0;   ///< m of motion in a step above which it is swept
 };
 
 struct JointRecord {

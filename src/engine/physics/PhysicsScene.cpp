@@ -58,6 +58,18 @@ struct QueryCallback : ExactRayCallback {
     bool includeTriggers;
 };
 
+/// A fast body's sweep: solid things that are not the body itself or joined to it.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const BodyRecord& self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* tag = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        return tag && tag->body != &self && !(tag->collider && tag->collider->isTrigger()) &&
+               std::find(self.linked.begin(), self.linked.end(), tag->body) == self.linked.end();
+    }
+    const BodyRecord& self;
+};
+
 PhysicsBody* owningBody(const SceneNode& node) {
     for (const SceneNode* n = &node; n; n = n->parent())
         if (auto* b = n->getComponent<PhysicsBody>()) return b;
@@ -264,15 +276,14 @@ void PhysicsScene::rebuild(BodyRecord& body) {
     rb.setAngularFactor(body.frozen ? 0.0f : 1.0f);
     rb.setDamping(c.linearDamping, c.angularDamping);
     rb.setFriction(children ? friction / float(children) : 0.5f);
+    body.sweepRadius = body.sweepThreshold = 0;
     if (body.ccd && children) {
         btVector3 lo, hi;
         body.compound->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 extent = hi - lo;
         float smallest = extent[extent.minAxis()];
-        rb.setCcdMotionThreshold(0.5f * smallest);
-        rb.setCcdSweptSphereRadius(0.2f * smallest);
-    } else {
-        rb.setCcdMotionThreshold(0);
+        body.sweepThreshold = 0.5f * smallest;
+        body.sweepRadius = 0.4f * smallest;
     }
     rb.setWorldTransform(t);
     rb.setInterpolationWorldTransform(t);
@@ -560,6 +571,7 @@ void PhysicsScene::runWheels(float dt) {
     for (auto& b : bodies_) {
         b->stepVelocity = b->rigid->getLinearVelocity();
         b->stepAngularVelocity = b->rigid->getAngularVelocity();
+        b->stepStart = b->rigid->getCenterOfMassPosition();
     }
     const btVector3 gravity = world_->getGravity();
     for (auto& b : bodies_)
@@ -597,8 +609,28 @@ void PhysicsScene::followNodes() {
     }
 }
 
+void PhysicsScene::sweep(BodyRecord& b) {
+    btRigidBody& rb = *b.rigid;
+    const btVector3 end = rb.getCenterOfMassPosition();
+    if (b.sweepRadius <= 0 || b.kinematic || (end - b.stepStart).length() <= b.sweepThreshold) return;
+    btSphereShape sphere(b.sweepRadius);
+    SweepCallback hit(b, b.stepStart, end);
+    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), b.stepStart),
+                            btTransform(btQuaternion::getIdentity(), end), hit);
+    if (!hit.hasHit()) return;
+    // Stop where the sweep met something, without the speed into it.
+    btTransform t = rb.getWorldTransform();
+    t.setOrigin(b.stepStart.lerp(end, hit.m_closestHitFraction));
+    rb.setWorldTransform(t);
+    rb.setInterpolationWorldTransform(t);
+    const btVector3 n = hit.m_hitNormalWorld.normalized();
+    const btVector3 v = rb.getLinearVelocity();
+    rb.setLinearVelocity(v - n * std::min(0.0f, v.dot(n)));
+}
+
 void PhysicsScene::writeBack() {
     for (auto& b : bodies_) {
+        sweep(*b);
         checkState(*b);
         if (!b->kinematic) {
             const btTransform& t = b->rigid->getWorldTransform();

@@ -73,6 +73,7 @@ private:
     void disconnectJointsOf(const BodyRecord& body);
 
     void followNodes();
+    void sweep(BodyRecord& body);
     void writeBack();
     void checkState(BodyRecord& body);
 

@@ -16,11 +16,11 @@
 
 namespace wheel_model {
 namespace {
-constexpr float kBumpRecoveryRate = 0.5f;  ///< share of a bottomed-out overlap undone per step
-constexpr float kMaxRecoverySpeed = 2.0f;  ///< m/s, cap of that push
+constexpr float kBumpStopNear = 0.001f;    ///< m from full compression where the stop is watched
 constexpr float kTyreHalfWidth = 0.5f;     ///< × radius: sweep hits further to the side miss the tyre
 constexpr float kSweepMargin = 0.001f;     ///< m the sweep must hold the wheel above the ray's ground
 constexpr float kSweepMaxExtent = 100.0f;  ///< m, larger shapes are ground for the ray alone
+constexpr float kLookAhead = 0.02f;        ///< m a wheel moves in a step before it looks a step ahead
 constexpr float kDefaultFriction = 0.8f;   ///< μ of ground without a collider record
 constexpr float kDefaultRolling = 0.015f;  ///< C_rr of the same
 
@@ -40,6 +40,24 @@ struct RayCallback : ExactRayCallback {
     const BodyRecord& self;
 };
 
+bool sweepable(const BodyRecord& self, const btBroadphaseProxy& proxy) {
+    auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    const btVector3 extent = proxy.m_aabbMax - proxy.m_aabbMin;
+    return object->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE &&
+           extent[extent.maxAxis()] < kSweepMaxExtent && acceptsGround(self, object);
+}
+
+/// Whether anything a sweep would look at lies in a box: on open terrain the sweeps are skipped.
+struct ObstacleProbe : btBroadphaseAabbCallback {
+    explicit ObstacleProbe(const BodyRecord& self) : self(self) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found = found || sweepable(self, *proxy);
+        return !found;
+    }
+    const BodyRecord& self;
+    bool found = false;
+};
+
 /// The sphere sweep finds kerbs and rocks before the wheel is over them. Terrain and floors are
 /// left to the exact ray (terrain is smooth, and Bullet's sweep is centimetres off on shapes the
 /// size of a floor); hits beside the tyre's width are not the tyre's.
@@ -47,12 +65,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const BodyRecord& self, const btVector3& from, const btVector3& to, const btVector3& axle,
                   float halfWidth)
         : ClosestConvexResultCallback(from, to), self(self), axle(axle), halfWidth(halfWidth) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const btVector3 extent = proxy->m_aabbMax - proxy->m_aabbMin;
-        return object->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE &&
-               extent[extent.maxAxis()] < kSweepMaxExtent && acceptsGround(self, object);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return sweepable(self, *proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 centre = m_convexFromWorld.lerp(m_convexToWorld, r.m_hitFraction);
         if (std::fabs((r.m_hitPointLocal - centre).dot(axle)) > halfWidth) return m_closestHitFraction;
@@ -98,11 +111,27 @@ bool refineSweep(const SweepCallback& sweep, const btVector3& hardPoint, const b
     return true;
 }
 
+/// The sphere sweep down from the hard point `hardPoint`; true with `out` when it holds the
+/// wheel higher than `g` does.
+bool sweepGround(const BodyRecord& self, const btCollisionWorld& world, const btVector3& hardPoint, const btVector3& up,
+                 const btVector3& axle, float r, float travel, float reach, const GroundHit& g, GroundHit& out) {
+    const btVector3 from = hardPoint + up * r;
+    const float sweepLength = travel + r + reach;
+    btSphereShape sphere(r);
+    SweepCallback sweep(self, from, from - up * sweepLength, axle, kTyreHalfWidth * r);
+    world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), sweep.m_convexFromWorld),
+                          btTransform(btQuaternion::getIdentity(), sweep.m_convexToWorld), sweep);
+    return sweep.hasHit() && refineSweep(sweep, hardPoint, up, r, travel, out) && (!g.hit || out.x > g.x + kSweepMargin);
+}
+
 /// From one radius above the hard point to one radius below full extension, plus `reach` m for
 /// the way the wheel closes in this step. The ray sees the ground under the wheel centre; the
-/// sphere sweep an edge ahead of or behind it, which wins when it holds the wheel higher.
-GroundHit castGround(const BodyRecord& self, const btCollisionWorld& world, const btVector3& hardPoint,
-                     const btVector3& up, const btVector3& axle, float r, float travel, float reach) {
+/// sphere sweep an edge ahead of or behind it, which wins when it holds the wheel higher. A
+/// second sweep where the wheel will be at the end of the step (`ahead`) meets a kerb a step
+/// early, so that the bump stop has the whole step to lift the wheel onto it.
+GroundHit castGround(const BodyRecord& self, btCollisionWorld& world, const btVector3& hardPoint,
+                     const btVector3& up, const btVector3& axle, float r, float travel, float reach,
+                     const btVector3& ahead) {
     GroundHit g;
     const btVector3 from = hardPoint + up * r;
     const float rayLength = travel + 2 * r + reach;
@@ -112,169 +141,250 @@ GroundHit castGround(const BodyRecord& self, const btCollisionWorld& world, cons
         g = {true, travel + 2 * r - ray.m_closestHitFraction * rayLength, ray.m_hitPointWorld, ray.m_hitNormalWorld,
              ray.m_collisionObject, ray.child};
     }
-    const float sweepLength = travel + r + reach;
-    btSphereShape sphere(r);
-    SweepCallback sweep(self, from, from - up * sweepLength, axle, kTyreHalfWidth * r);
-    world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), sweep.m_convexFromWorld),
-                          btTransform(btQuaternion::getIdentity(), sweep.m_convexToWorld), sweep);
+    btVector3 lo = from, hi = from;
+    for (const btVector3& p : {from - up * (travel + r + reach), from + ahead, from + ahead - up * (travel + r + reach)}) {
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+    ObstacleProbe probe(self);
+    world.getBroadphase()->aabbTest(lo - btVector3(r, r, r), hi + btVector3(r, r, r), probe);
+    if (!probe.found) return g;
     GroundHit edge;
-    if (sweep.hasHit() && refineSweep(sweep, hardPoint, up, r, travel, edge) && (!g.hit || edge.x > g.x + kSweepMargin))
+    if (sweepGround(self, world, hardPoint, up, axle, r, travel, reach, g, edge)) g = edge;
+    if (ahead.length2() > kLookAhead * kLookAhead &&
+        sweepGround(self, world, hardPoint + ahead, up, axle, r, travel, reach, g, edge))
         g = edge;
     return g;
 }
 
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
-float spinInertia(const WheelSim& w) { return kInertiaFactor * w.mass * w.radius * w.radius; }
-float peak(const FrictionCurve& c) { return c.extremumValue * c.stiffness; }
 
-/// The body's velocity copy that the sub-steps work on, and the impulses they sum.
+/// atan for the slip angle, to 1e-5 rad: the sub-steps need it for every wheel many times a step.
+float fastAtan(float x) {
+    const float a = std::fabs(x);
+    const float t = a > 1 ? 1 / a : a, t2 = t * t;
+    float r = t * (0.9998660f + t2 * (-0.3302995f + t2 * (0.1801410f + t2 * (-0.0851330f + t2 * 0.0208351f))));
+    if (a > 1) r = 0.5f * kPi - r;
+    return std::copysign(r, x);
+}
+
+/// The body's velocity copy that the sub-steps work on.
 struct BodyCopy {
     btVector3 com, v, w;
     float invMass = 0;
     btMatrix3x3 invInertia;
-    btVector3 linearImpulse{0, 0, 0}, angularImpulse{0, 0, 0};
 
     btVector3 velocityAt(const btVector3& rel) const { return v + w.cross(rel); }
-    float invMassAlong(const btVector3& rel, const btVector3& dir) const {
-        btVector3 rc = rel.cross(dir);
-        return invMass + rc.dot(invInertia * rc);
+    void setRow(ContactRow& row, const btVector3& rel, const btVector3& dir, const btVector3& groundVelocity) const {
+        row.dir = dir;
+        row.cross = rel.cross(dir);
+        row.angular = invInertia * row.cross;
+        row.invMass = invMass + row.cross.dot(row.angular);
+        row.groundSpeed = groundVelocity.dot(dir);
+        row.total = 0;
     }
-    void apply(WheelSlot& s, const btVector3& impulse, const btVector3& rel) {
-        btVector3 angular = rel.cross(impulse);
-        v += impulse * invMass;
-        w += invInertia * angular;
-        linearImpulse += impulse;
-        angularImpulse += angular;
-        s.groundImpulse += impulse;
+    /// Speed of the body at the row's point along its direction, relative to the ground.
+    float speed(const ContactRow& row) const { return v.dot(row.dir) + w.dot(row.cross) - row.groundSpeed; }
+    void apply(ContactRow& row, float impulse) {
+        v += row.dir * (impulse * invMass);
+        w += row.angular * impulse;
+        row.total += impulse;
     }
 };
 
 /// Casts the wheel and fixes its contact frame and effective masses for the whole step.
-void prepare(WheelSlot& s, const BodyRecord& body, const btCollisionWorld& world, const BodyCopy& b, float dt) {
+void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, const BodyCopy& b, float dt) {
     WheelSim& ws = *s.wheel;
     s.groundBody = nullptr;
-    s.groundImpulse.setZero();
     s.load = 0;
     const btTransform& t = body.rigid->getWorldTransform();
     const btVector3 hardPoint = t * s.localHardPoint;
     const btMatrix3x3 basis(t.getRotation() * s.localRotation);
     const btVector3 up = basis.getColumn(1), axle = basis.getColumn(0);
     const btVector3 rolling = btMatrix3x3(btQuaternion(up, finiteOr0(ws.steerAngle) * kDegToRad)) * basis.getColumn(2);
-    const float reach = std::max(0.0f, -b.velocityAt(hardPoint - b.com).dot(up)) * dt;
-    GroundHit g = castGround(body, world, hardPoint, up, axle, ws.radius, ws.suspensionDistance, reach);
+    const btVector3 motion = b.velocityAt(hardPoint - b.com) * dt;
+    const float reach = std::max(0.0f, -motion.dot(up));
+    GroundHit g = castGround(body, world, hardPoint, up, axle, ws.radius, ws.suspensionDistance, reach,
+                             motion - up * motion.dot(up));
     if (!g.hit) return;
-    s.normal = g.normal.normalized();
-    btVector3 forward = rolling - s.normal * rolling.dot(s.normal);
+    const btVector3 normal = g.normal.normalized();
+    btVector3 forward = rolling - normal * rolling.dot(normal);
     if (forward.length2() < 1e-6f) return;  // rolling straight into the surface: a wall, not ground
+    forward.normalize();
     s.x = g.x;
     s.point = g.point;
-    s.forward = forward.normalized();
-    s.side = s.normal.cross(s.forward);
-    s.forcePoint = s.point + up * ws.forceAppPointDistance;
-    s.relPoint = s.point - b.com;
-    s.relForce = s.forcePoint - b.com;
     const ColliderRecord* surface = colliderOfObject(g.object, g.child);
     s.mu = std::max(0.0f, (surface ? surface->component->friction : kDefaultFriction) * ws.friction);
     s.crr = std::max(0.0f, (surface ? surface->component->rollingResistance : kDefaultRolling) * ws.rollingResistance);
-    s.groundVelocity.setZero();
+    btVector3 groundVelocity(0, 0, 0);
     if (const btRigidBody* ground = btRigidBody::upcast(g.object)) {
-        s.groundVelocity = ground->getVelocityInLocalPoint(s.point - ground->getCenterOfMassPosition());
+        groundVelocity = ground->getVelocityInLocalPoint(s.point - ground->getCenterOfMassPosition());
         if (!ground->isStaticOrKinematicObject()) s.groundBody = const_cast<btRigidBody*>(ground);
     }
-    s.normalInvMass = b.invMassAlong(s.relPoint, s.normal);
-    s.forwardInvMass = b.invMassAlong(s.relForce, s.forward);
-    s.sideInvMass = b.invMassAlong(s.relForce, s.side);
-    btVector3 slide = b.velocityAt(s.relPoint) - s.groundVelocity;
-    slide -= s.normal * slide.dot(s.normal);
+    const btVector3 relPoint = s.point - b.com, relForce = s.point + up * ws.forceAppPointDistance - b.com;
+    b.setRow(s.normal, relPoint, normal, groundVelocity);
+    b.setRow(s.forward, relForce, forward, groundVelocity);
+    b.setRow(s.side, relForce, normal.cross(forward), groundVelocity);
+    btVector3 slide = b.velocityAt(relPoint) - groundVelocity;
+    slide -= normal * slide.dot(normal);
     s.stillTime = slide.length() < kStickSpeed ? s.stillTime + dt : 0.0f;
+    s.rollingArm = s.crr * ws.radius;
+    s.normalMass = 1 / s.normal.invMass;
+    s.lockedMass = 1 / s.forward.invMass;
+    s.freeMass = 1 / (s.forward.invMass + s.spinInverse);
+    s.sideMass = 1 / s.side.invMass;
+    s.closing = -b.speed(s.normal);
     s.inContact = true;
 }
 
+FlatCurve flatten(const FrictionCurve& c) {
+    FlatCurve f;
+    f.slip1 = c.extremumSlip;
+    f.slope1 = c.extremumValue * c.stiffness / c.extremumSlip;
+    f.value1 = c.extremumValue * c.stiffness;
+    f.slip2 = c.asymptoteSlip;
+    f.slope2 = (c.asymptoteValue - c.extremumValue) * c.stiffness / (c.asymptoteSlip - c.extremumSlip);
+    f.value2 = c.asymptoteValue * c.stiffness;
+    f.peak = std::max(f.value1, f.value2);
+    f.perPeak = f.peak > 0 ? 1 / f.peak : 0;
+    return f;
+}
+
+/// The wheel's commands and parameters for this step, sanitised, with the divisions done.
+void loadWheel(WheelSlot& s, float g) {
+    const WheelSim& ws = *s.wheel;
+    s.omega = std::isfinite(ws.angularVelocity) ? ws.angularVelocity : 0.0f;
+    s.radius = ws.radius;
+    s.inertia = kInertiaFactor * ws.mass * ws.radius * ws.radius;
+    s.invInertia = 1 / s.inertia;
+    s.spinInverse = ws.radius * ws.radius * s.invInertia;
+    s.motor = finiteOr0(ws.motorTorque);
+    s.brake = std::max(0.0f, finiteOr0(ws.brakeTorque));
+    s.damping = ws.dampingRate;
+    s.spring = ws.spring;
+    s.damper = ws.damper;
+    s.travel = ws.suspensionDistance;
+    s.springBase = s.sprungMass * g - ws.spring * ws.targetPosition * ws.suspensionDistance;
+    s.rollingArm = 0;
+    s.forwardCurve = flatten(ws.forwardFriction);
+    s.sideCurve = flatten(ws.sidewaysFriction);
+}
+
 /// Explicit spring and damper; F = max(0, m_s g + k (x − τ L) + c ẋ) along the contact normal.
-void suspension(WheelSlot& s, BodyCopy& b, float g, float h, bool dynamic) {
+void suspension(WheelSlot& s, BodyCopy& b, float h, bool dynamic) {
     s.load = 0;
     if (!s.inContact || s.x < 0) return;
-    const WheelSim& ws = *s.wheel;
-    float closing = -(b.velocityAt(s.relPoint) - s.groundVelocity).dot(s.normal);
-    float force = s.sprungMass * g + ws.spring * (s.x - ws.targetPosition * ws.suspensionDistance) + ws.damper * closing;
-    s.load = std::max(0.0f, force);
-    if (dynamic) b.apply(s, s.normal * (s.load * h), s.relPoint);
+    s.load = std::max(0.0f, s.springBase + s.spring * s.x + s.damper * s.closing);
+    if (dynamic) b.apply(s.normal, s.load * h);
 }
 
 /// Motor first (never clamped), then resistance, which can stop the wheel but never reverse it.
 void spin(WheelSlot& s, float h) {
-    WheelSim& ws = *s.wheel;
-    const float inertia = spinInertia(ws);
-    float& omega = ws.angularVelocity;
-    omega += h * finiteOr0(ws.motorTorque) / inertia;
-    float resistance = std::max(0.0f, finiteOr0(ws.brakeTorque)) + s.crr * s.load * ws.radius +
-                       ws.dampingRate * std::fabs(omega);
-    if (h * resistance >= inertia * std::fabs(omega)) {
-        s.holdTorque = resistance - inertia * std::fabs(omega) / h;
-        omega = 0;
+    s.omega += h * s.motor * s.invInertia;
+    const float speed = std::fabs(s.omega);
+    const float resistance = s.brake + s.rollingArm * s.load + s.damping * speed;
+    if (h * resistance >= s.inertia * speed) {
+        s.holdTorque = resistance - s.inertia * speed / h;
+        s.omega = 0;
         s.locked = true;
     } else {
-        omega -= std::copysign(h * resistance / inertia, omega);
+        s.omega -= std::copysign(h * resistance * s.invInertia, s.omega);
         s.locked = false;
     }
 }
 
 /// One Gauss–Seidel visit: bump stop, then the tyre impulses that would zero the slip, capped
 /// by the curves and the friction ellipse (a locked wheel also by its holding torque).
-void constrain(WheelSlot& s, BodyCopy& b, float h, float dt) {
-    WheelSim& ws = *s.wheel;
-    const float travel = ws.suspensionDistance;
-    if (s.x >= travel) {
-        float vn = (b.velocityAt(s.relPoint) - s.groundVelocity).dot(s.normal);
-        float target = std::min(kMaxRecoverySpeed, kBumpRecoveryRate * (s.x - travel) / dt);
-        float total = std::max(0.0f, s.bumpImpulse + (target - vn) / s.normalInvMass);
-        b.apply(s, s.normal * (total - s.bumpImpulse), s.relPoint);
+void constrain(WheelSlot& s, BodyCopy& b, float h) {
+    // The bump stop: closing at most as fast as reaches full compression by the end of this
+    // sub-step, so it never overshoots; past it, not closing at all (the overlap itself is
+    // undone by moving the body at the end of the step).
+    const float gap = s.travel - s.x;
+    if (gap < 2 * h * std::max(s.closing, 0.0f) + kBumpStopNear) {
+        float target = gap > 0 ? -gap / h : 0.0f;
+        float total = std::max(0.0f, s.bumpImpulse + (target - b.speed(s.normal)) * s.normalMass);
+        b.apply(s.normal, total - s.bumpImpulse);
         s.bumpImpulse = total;
     }
     const float normal = s.load * h + s.bumpImpulse;
     if (normal <= 0) return;
-    const float r = ws.radius, inertia = spinInertia(ws);
-    float& omega = ws.angularVelocity;
-    btVector3 vp = b.velocityAt(s.relForce) - s.groundVelocity;
-    float vl = vp.dot(s.forward), vs = vp.dot(s.side);
-    float reference = std::max(std::fabs(vl), kVelocityFloor);
-    s.slipRatio = (vl - omega * r) / reference;
-    s.slipAngle = std::atan2(vs, reference);
-    // Each impulse is held within its curve's cap, the pair within the ellipse of peak grip.
-    // (An ellipse of the curve caps themselves would let a near-zero slip sideways, whose cap is
-    // near zero, choke the whole forward grip.)
-    const bool still = s.stillTime >= kStickTime;
+    const float r = s.radius;
+    const float vl = b.speed(s.forward), vs = b.speed(s.side);
+    // Each impulse is held within its curve's cap at the slip it meets, the pair within the
+    // ellipse of peak grip. (An ellipse of the curve caps themselves would let a near-zero slip
+    // sideways, whose cap is near zero, choke the whole forward grip.)
+    const float perReference = 1 / std::max(std::fabs(vl), kVelocityFloor);
+    s.slipRatio = (vl - s.omega * r) * perReference;
+    s.slipAngle = fastAtan(vs * perReference);
     const float grip = s.mu * normal;
-    const float peakX = grip * peak(ws.forwardFriction), peakY = grip * peak(ws.sidewaysFriction);
-    const float capX = still ? peakX : grip * ws.forwardFriction.evaluate(std::fabs(s.slipRatio));
-    const float capY = still ? peakY : grip * ws.sidewaysFriction.evaluate(std::fabs(s.slipAngle));
+    const float peakX = grip * s.forwardCurve.peak, peakY = grip * s.sideCurve.peak;
+    const bool still = s.stillTime >= kStickTime;
+    const float capX = still ? peakX : grip * s.forwardCurve.at(std::fabs(s.slipRatio));
+    const float capY = still ? peakY : grip * s.sideCurve.at(std::fabs(s.slipAngle));
     // A locked wheel holds while the tyre needs no more than its holding torque; beyond that it
     // breaks free, turning with what the brake cannot hold.
-    const float spinInverse = r * r / inertia;
     const float hold = s.locked ? s.holdTorque * h / r : 0.0f;  // N·s the brake can absorb
-    float x = s.forwardImpulse - vl / s.forwardInvMass;
-    if (!s.locked) x = s.forwardImpulse - (vl - omega * r) / (s.forwardInvMass + spinInverse);
-    else if (std::fabs(x) > hold)
-        x = s.forwardImpulse - std::copysign(std::fabs(vl) + hold * spinInverse, vl) / (s.forwardInvMass + spinInverse);
-    float y = s.sideImpulse - vs / s.sideInvMass;
+    float x = s.forwardImpulse - vl * s.lockedMass;
+    if (!s.locked) x = s.forwardImpulse - (vl - s.omega * r) * s.freeMass;
+    else if (std::fabs(x) > hold) x = s.forwardImpulse - std::copysign(std::fabs(vl) + hold * s.spinInverse, vl) * s.freeMass;
+    float y = s.sideImpulse - vs * s.sideMass;
     x = std::clamp(x, -capX, capX);
     y = std::clamp(y, -capY, capY);
-    float e = (peakX > 0 ? (x / peakX) * (x / peakX) : 0) + (peakY > 0 ? (y / peakY) * (y / peakY) : 0);
-    if (e > 1) {
-        float k = 1 / std::sqrt(e);
+    const float perGrip = grip > 0 ? 1 / grip : 0;
+    const float ex = x * perGrip * s.forwardCurve.perPeak, ey = y * perGrip * s.sideCurve.perPeak;
+    if (const float e = ex * ex + ey * ey; e > 1) {
+        const float k = 1 / std::sqrt(e);
         x *= k;
         y *= k;
     }
-    float dx = x - s.forwardImpulse, dy = y - s.sideImpulse;
-    b.apply(s, s.forward * dx + s.side * dy, s.relForce);
+    const float dx = x - s.forwardImpulse;
+    b.apply(s.forward, dx);
+    b.apply(s.side, y - s.sideImpulse);
     if (!s.locked) {
-        omega -= dx * r / inertia;
+        s.omega -= dx * r * s.invInertia;
     } else if (std::fabs(x) > hold) {
-        omega = -std::copysign((std::fabs(x) - hold) * r / inertia, x);
+        s.omega = -std::copysign((std::fabs(x) - hold) * r * s.invInertia, x);
         s.locked = false;
     }
     s.forwardImpulse = x;
     s.sideImpulse = y;
+}
+
+/// Wheels that end the step past full compression (a kerb met, a hard landing) are lifted out
+/// by moving the body along a pseudo-velocity that is then dropped: the overlap goes without
+/// the vehicle gaining the speed that pushing it out would give.
+void liftOutOfOverlaps(BodyRecord& body, const BodyCopy& b, float dt) {
+    btVector3 v(0, 0, 0), w(0, 0, 0);
+    bool any = false;
+    for (WheelSlot& s : body.wheels) s.bumpImpulse = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (WheelSlot& s : body.wheels) {
+            const float overlap = s.x - s.travel;
+            if (!s.inContact || overlap <= 0) continue;
+            any = true;
+            const float speed = v.dot(s.normal.dir) + w.dot(s.normal.cross);
+            const float total = std::max(0.0f, s.bumpImpulse + (overlap / dt - speed) * s.normalMass);
+            const float d = total - s.bumpImpulse;
+            s.bumpImpulse = total;
+            v += s.normal.dir * (d * b.invMass);
+            w += s.normal.angular * d;
+        }
+    if (!any) return;
+    btRigidBody& rb = *body.rigid;
+    btTransform moved;
+    btTransformUtil::integrateTransform(rb.getWorldTransform(), v, w, dt, moved);
+    rb.setWorldTransform(moved);
+    rb.setInterpolationWorldTransform(moved);
+    for (WheelSlot& s : body.wheels)
+        if (s.inContact) s.x -= dt * (v.dot(s.normal.dir) + w.dot(s.normal.cross));
+}
+
+/// What a wheel's rows pushed this step, as one world impulse.
+btVector3 impulseOf(const WheelSlot& s) {
+    return s.normal.dir * s.normal.total + s.forward.dir * s.forward.total + s.side.dir * s.side.total;
+}
+btVector3 angularImpulseOf(const WheelSlot& s) {
+    return s.normal.cross * s.normal.total + s.forward.cross * s.forward.total + s.side.cross * s.side.total;
 }
 
 }  // namespace
@@ -299,7 +409,7 @@ void computeSprungMasses(BodyRecord& body) {
         s.sprungMass = std::max(0.0f, y.x() + y.y() * s.localHardPoint.x() + y.z() * s.localHardPoint.z());
 }
 
-void step(BodyRecord& body, const btCollisionWorld& world, float dt, const btVector3& gravity) {
+void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& gravity) {
     btRigidBody& rb = *body.rigid;
     const bool dynamic = !body.kinematic;
     BodyCopy b;
@@ -320,16 +430,17 @@ void step(BodyRecord& body, const btCollisionWorld& world, float dt, const btVec
     const float h = dt / float(n), g = gravity.length();
 
     for (WheelSlot& s : body.wheels) {
-        if (!std::isfinite(s.wheel->angularVelocity)) s.wheel->angularVelocity = 0;
         s.active = s.wheel->parameterError() == nullptr;
         s.inContact = false;
-        if (s.active) prepare(s, body, world, b, dt);
+        if (!s.active) continue;
+        loadWheel(s, g);
+        prepare(s, body, world, b, dt);
     }
     for (int k = 0; k < n; ++k) {
         // Springs act on the velocity at the start of the sub-step, gravity after them: at rest
         // the damper then sees no motion and the vehicle stays exactly at its target height.
         for (WheelSlot& s : body.wheels)
-            if (s.active) suspension(s, b, g, h, dynamic);
+            if (s.active) suspension(s, b, h, dynamic);
         if (dynamic) b.v += gravity * h;
         for (WheelSlot& s : body.wheels) {
             if (!s.active) continue;
@@ -339,26 +450,37 @@ void step(BodyRecord& body, const btCollisionWorld& world, float dt, const btVec
         if (dynamic)
             for (int pass = 0; pass < 2; ++pass)
                 for (WheelSlot& s : body.wheels)
-                    if (s.inContact && s.x >= 0) constrain(s, b, h, dt);
+                    if (s.inContact && s.x >= 0) constrain(s, b, h);
+        // The closing speed moves the compression on and is the damper's speed next sub-step.
         for (WheelSlot& s : body.wheels)
-            if (s.inContact) s.x -= h * (b.velocityAt(s.relPoint) - s.groundVelocity).dot(s.normal);
+            if (s.inContact) {
+                s.closing = -b.speed(s.normal);
+                s.x += h * s.closing;
+            }
     }
     if (dynamic) {
-        rb.applyCentralImpulse(b.linearImpulse);
-        rb.applyTorqueImpulse(b.angularImpulse);
-        for (WheelSlot& s : body.wheels)
+        btVector3 linear(0, 0, 0), angular(0, 0, 0);
+        for (WheelSlot& s : body.wheels) {
+            if (!s.inContact) continue;
+            linear += impulseOf(s);
+            angular += angularImpulseOf(s);
             if (s.groundBody) {
-                s.groundBody->applyImpulse(-s.groundImpulse, s.point - s.groundBody->getCenterOfMassPosition());
+                s.groundBody->applyImpulse(-impulseOf(s), s.point - s.groundBody->getCenterOfMassPosition());
                 s.groundBody->activate();
             }
+        }
+        rb.applyCentralImpulse(linear);
+        rb.applyTorqueImpulse(angular);
+        liftOutOfOverlaps(body, b, dt);
     }
     for (WheelSlot& s : body.wheels) {
         WheelSim& ws = *s.wheel;
+        if (s.active) ws.angularVelocity = s.omega;
         bool grounded = s.inContact && s.x >= 0;
         ws.compression = grounded ? s.x : 0.0f;
         ws.setState(ws.angularVelocity * 60.0f / (2.0f * kPi), grounded);
         ws.spinAngle = std::fmod(ws.spinAngle + ws.angularVelocity * dt * kRadToDeg, 360.0f);
-        if (grounded) ws.setContact(toVec3(s.point), toVec3(s.normal), s.slipRatio, s.slipAngle);
+        if (grounded) ws.setContact(toVec3(s.point), toVec3(s.normal.dir), s.slipRatio, s.slipAngle);
     }
 }
 

@@ -21,7 +21,7 @@ constexpr int kMaxSubSteps = 100;
 void computeSprungMasses(BodyRecord& body);
 
 /// One fixed step of all the body's wheels (Bullet's pre-tick, before gravity and contacts).
-void step(BodyRecord& body, const btCollisionWorld& world, float dt, const btVector3& gravity);
+void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& gravity);
 
 /// Visual poses from the body's transform after the step.
 void updatePoses(BodyRecord& body);

@@ -14,15 +14,6 @@ void FrictionCurve::reflect(RecordBuilder<FrictionCurve>& b) {
         .field("stiffness", &FrictionCurve::stiffness);
 }
 
-float FrictionCurve::evaluate(float slip) const {
-    float value;
-    if (slip <= extremumSlip) value = extremumValue * slip / extremumSlip;
-    else if (slip < asymptoteSlip)
-        value = extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) / (asymptoteSlip - extremumSlip);
-    else value = asymptoteValue;
-    return value * stiffness;
-}
-
 bool FrictionCurve::isValid() const {
     return extremumSlip > 0 && asymptoteSlip > extremumSlip && extremumValue >= 0 && asymptoteValue >= 0 &&
            stiffness >= 0;

@@ -211,3 +211,69 @@ TEST_F(WheelTest, SteeringRightAt5MetresPerSecondTurnsOnTheGeometricRadius) {
     EXPECT_GT(yawRate, 0);  // +y turns +z toward +x: to the right
     EXPECT_NEAR(speed() / yawRate, wheelbase / std::tan(20 * kDegToRad), 0.1f * wheelbase / std::tan(20 * kDegToRad));
 }
+
+// --- hard landings ---------------------------------------------------------------------------
+
+class SinkingTest : public WheelTest {
+protected:
+    /// Runs `n` steps; fails if a wheel compresses past its travel by more than 1 cm or the
+    /// chassis goes below `groundAt(z)`.
+    template <class Ground> void watch(const RigSpec& s, int n, Ground groundAt) {
+        float worst = 0, lowest = 1e9f;
+        for (int i = 0; i < n; ++i) {
+            steps(1);
+            for (WheelSim* w : wheels) worst = std::max(worst, w->compression);
+            Vec3 p = rig->position();
+            lowest = std::min(lowest, p.y - 0.5f * s.chassis.y - groundAt(p.z));
+        }
+        EXPECT_LE(worst, s.travel + 0.01f) << s.name;
+        EXPECT_GT(lowest, 0.0f) << s.name << ": chassis below the ground";
+    }
+};
+
+TEST_F(SinkingTest, TruckDroppedOneMetreStopsOnItsBumpStops) {
+    RigSpec s = truckRig();
+    s.position = {0, restHeight(s) + 1, 0};
+    loadRig(s, floorJson());
+    watch(s, 150, [](float) { return 0.0f; });
+}
+
+// A rigid wheel meeting a step this high at this speed is thrown up hard; what matters is that
+// the bump stops and the sweep keep it out of the kerb.
+TEST_F(SinkingTest, KerbOf20CentimetresAt15MetresPerSecondDoesNotSinkTheWheels) {
+    // A platform 0.2 m high whose edge lies across the road at z = 10.
+    const std::string kerb =
+        R"(, {"name": "Kerb", "position": [0, 0.1, 40], "components": [{"type": "BoxCollider", "size": [20, 0.2, 60]}]})";
+    for (RigSpec s : {jeepRig(), truckRig()}) {
+        s = onFlat(s);
+        loadRig(s, floorJson(), kerb);
+        body->setVelocity({0, 0, 15});
+        spinAll(15 / s.radius);
+        watch(s, 100, [](float z) { return z > 10 ? 0.2f : 0.0f; });
+        EXPECT_GT(rig->position().z, 10) << s.name << " reached the kerb";
+    }
+}
+
+// --- the visual pose -------------------------------------------------------------------------
+
+TEST_F(WheelTest, WorldPoseCarriesTravelSteerAndSpin) {
+    RigSpec s = onFlat(jeepRig());
+    loadRig(s, floorJson());
+    steps(20);
+    WheelSim& front = *wheels[0];
+    Vec3 p;
+    Quat q;
+    front.getWorldPose(p, q);
+    // At rest the centre is one radius above the ground, right below the hard point.
+    EXPECT_NEAR(p.y, s.radius, 0.003f);
+    EXPECT_NEAR(p.x, front.node().position().x, 1e-4f);
+    front.steerAngle = 30;
+    front.angularVelocity = 10;
+    steps(1);
+    front.getWorldPose(p, q);
+    Vec3 axle = q * Vec3::right(), rolling = q * Vec3::forward();
+    // Steered right: the axle turns with the wheel about up; the spin turns the rolling axis.
+    EXPECT_NEAR(std::atan2(-axle.z, axle.x) * kRadToDeg, 30, 0.5f);
+    EXPECT_NEAR(front.spinAngle, std::fmod(front.angularVelocity * 0.02f * kRadToDeg, 360.0f), 1.0f);
+    EXPECT_LT(rolling.y, -0.01f);  // positive spin tips the forward axis down, as a wheel rolling forward
+}
