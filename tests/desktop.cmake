@@ -17,6 +17,7 @@ if(TARGET offroad_desktop)
     ${desktop_test_dir}/TestDriver.cpp
     ${desktop_test_dir}/WindowTest.cpp
     ${desktop_test_dir}/ProcessTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp
   )
   target_include_directories(desktop_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${desktop_test_dir})
   target_compile_definitions(desktop_window_tests PRIVATE

@@ -33,6 +33,15 @@ void AdOverlay::draw(LocalAdService& ads, double realTime) {
     ImVec2 screen = io.DisplaySize;
 
     if (ads.bannerVisible() && !ads.showing()) {
+        if (!iconsReady_) {
+            // Every icon the banner cycles through is painted once, up front.
+            char name[32];
+            for (int i = 1; i <= kAdvertisedVehicles; ++i) {
+                std::snprintf(name, sizeof name, "vehicle_icon_%d", i);
+                pictures_.get(name);
+            }
+            iconsReady_ = true;
+        }
         ImDrawList& list = *ImGui::GetBackgroundDrawList();  // over the game's UI, under windows
         float h = screen.y * kBannerHeight, w = h * 6.4f;
         ImVec2 a{(screen.x - w) * 0.5f, screen.y - h}, b{(screen.x + w) * 0.5f, screen.y};

@@ -21,4 +21,5 @@ public:
 
 private:
     PictureLibrary& pictures_;
+    bool iconsReady_ = false;
 };

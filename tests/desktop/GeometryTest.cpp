@@ -2,6 +2,7 @@
 // between physics steps.
 #include <gtest/gtest.h>
 
+#include "desktop/Frustum.h"
 #include "desktop/Mat4.h"
 #include "desktop/MeshBuilder.h"
 #include "desktop/StepBlend.h"
@@ -72,6 +73,50 @@ TEST(MeshBuilder, TerrainFollowsItsHeightsAndFacesUp) {
         Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position, c = m.vertices[m.indices[i + 2]].position;
         EXPECT_GT(cross(b - a, c - a).y, 0);
     }
+}
+
+TEST(MeshBuilder, TerrainChunksCoverTheGridAtEveryDetail) {
+    // 33 × 33 samples of rolling ground, 16-cell chunks: 2 × 2 chunks.
+    std::vector<float> heights(33 * 33);
+    for (int r = 0; r < 33; ++r)
+        for (int c = 0; c < 33; ++c) heights[static_cast<size_t>(r * 33 + c)] = std::sin(c * 0.4f) * 2 + std::cos(r * 0.3f);
+    HeightGrid g;
+    g.columns = g.rows = 33;
+    g.heights = heights.data();
+    TerrainChunks t = buildTerrainChunks(g, 16, 0.5f);
+    ASSERT_EQ(t.chunks.size(), 4u);
+    for (const TerrainChunks::Chunk& chunk : t.chunks) {
+        for (int level = 0; level < TerrainChunks::kLevels; ++level) {
+            const TerrainChunks::Range& range = chunk.levels[static_cast<size_t>(level)];
+            int cells = 16 >> level;
+            // The top: every cell of the level, twice; the skirt: two per edge cell on four edges.
+            ASSERT_EQ(range.count / 3, static_cast<uint32_t>(cells * cells * 2 + 4 * cells * 2)) << level;
+            float area = 0;
+            for (uint32_t i = range.first; i < range.first + range.count; i += 3) {
+                Vec3 a = t.mesh.vertices[t.mesh.indices[i]].position, b = t.mesh.vertices[t.mesh.indices[i + 1]].position,
+                     c = t.mesh.vertices[t.mesh.indices[i + 2]].position;
+                for (Vec3 p : {a, b, c}) {
+                    EXPECT_GE(p.y, chunk.min.y - 1e-4f);
+                    EXPECT_LE(p.y, chunk.max.y + 1e-4f);
+                }
+                Vec3 n = cross(b - a, c - a);
+                if (n.y > 1e-6f) area += n.y * 0.5f;  // the top's footprint
+                else EXPECT_NEAR(n.y, 0, 1e-4f);       // skirts hang straight down
+            }
+            EXPECT_NEAR(area, 16.0f * 16.0f, 1e-2f) << "level " << level << " leaves a hole";
+        }
+    }
+}
+
+TEST(Frustum, KeepsWhatTheCameraCanSee) {
+    Frustum f = Frustum::fromViewProjection(Mat4::perspective(60, 1, 0.5f, 100) * Mat4::view({0, 0, 0}, Quat::identity()));
+    EXPECT_TRUE(f.sphereVisible({0, 0, 10}, 1));     // ahead
+    EXPECT_FALSE(f.sphereVisible({0, 0, -10}, 1));   // behind
+    EXPECT_TRUE(f.sphereVisible({0, 0, -0.5f}, 1));  // behind but reaching past the near plane
+    EXPECT_FALSE(f.sphereVisible({30, 0, 10}, 1));   // far off to the side
+    EXPECT_FALSE(f.sphereVisible({0, 0, 120}, 5));   // past the far plane
+    EXPECT_TRUE(f.boxVisible({-50, -1, 20}, {50, 1, 30}));   // a wide slab across the view
+    EXPECT_FALSE(f.boxVisible({-50, -1, -30}, {50, 1, -20}));
 }
 
 TEST(Mat4, ViewAndProjectionKeepTheFrameUnmirrored) {

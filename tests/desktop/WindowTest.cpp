@@ -6,6 +6,7 @@
 
 #include "TestDriver.h"
 #include "desktop/AdOverlay.h"
+#include "support/CountingAllocator.h"
 #include "platform/Input.h"
 #include "platform/PhysicsBody.h"
 #include "platform/UiRect.h"
@@ -215,4 +216,17 @@ TEST_F(DesktopTest, TheShippedMainMenuIsDrawn) {
     // The play button's face is drawn where the button lies (white unless the scene tints it).
     Region play = regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Menu Buttons/Play"), shot);
     EXPECT_GT(shareNear(shot, play, UiSystem::nodeAt(scene(), "/Canvas/Menu Buttons/Play")->getComponent<ImageWidget>()->color), 0.5);
+}
+
+// Once a scene runs, a frame (input, 3D view, smoke, sound, adverts) takes nothing from the
+// heap. Only C++ allocations are counted: the C libraries below (Mesa, SDL, OpenAL) keep their
+// own. The canvas is off: the UI system's draw order still sorts through a temporary buffer.
+TEST_F(DesktopTest, FramesAllocateNothingOnceRunning) {
+    start("Drive");
+    scene().find("Canvas")->setActive(false);
+    key(SDL_SCANCODE_UP, true);
+    frames(90);  // smoke and voices reach their steady state
+    long before = allocationCount();
+    frames(60);
+    EXPECT_EQ(allocationCount() - before, 0);
 }
