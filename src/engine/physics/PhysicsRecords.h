@@ -104,7 +104,6 @@ struct BodyRecord {
     std::vector<WheelSlot> wheels;
     std::vector<BodyRecord*> linked;         ///< joined by a hitch: wheels do not see them
     bool inWorld = false;
-    bool sprungDirty = true;
     // What was last applied from the component's fields.
     Vec3 com{};
     float mass = 0;

@@ -1,8 +1,10 @@
-// The wheel model. Per fixed step: cast each wheel's ground once, then run n sub-steps on a
-// copy of the body's velocity (gravity added), each with explicit spring and damper impulses,
-// the wheel spin against motor and resistance, and two Gauss–Seidel passes over bump stop and
-// tyre friction with clamped accumulated impulses. Friction impulses never exceed the one that
-// zeroes the slip, so they cannot reverse it: no jitter at standstill at any sub-step length.
+// The wheel model. Per fixed step: cast each wheel's ground once (an exact ray under the centre,
+// sphere sweeps for edges now and a step ahead), then run n sub-steps on a copy of the body's
+// velocity (gravity added), each with explicit spring and damper impulses, the wheel spin against
+// motor and resistance, and two Gauss–Seidel passes over bump stop and tyre friction with clamped
+// accumulated impulses. Friction impulses never exceed the one that zeroes the slip, so they
+// cannot reverse it: no jitter at standstill at any sub-step length. The summed impulses reach
+// the body once; what is left past full compression is undone by moving the body.
 #include "engine/physics/WheelModel.h"
 
 #include <algorithm>
@@ -40,6 +42,8 @@ struct RayCallback : ExactRayCallback {
     const BodyRecord& self;
 };
 
+/// Terrain and floors are left to the exact ray: terrain is smooth, and Bullet's sweep is
+/// centimetres off on shapes the size of a floor.
 bool sweepable(const BodyRecord& self, const btBroadphaseProxy& proxy) {
     auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
     const btVector3 extent = proxy.m_aabbMax - proxy.m_aabbMin;
@@ -58,9 +62,8 @@ struct ObstacleProbe : btBroadphaseAabbCallback {
     bool found = false;
 };
 
-/// The sphere sweep finds kerbs and rocks before the wheel is over them. Terrain and floors are
-/// left to the exact ray (terrain is smooth, and Bullet's sweep is centimetres off on shapes the
-/// size of a floor); hits beside the tyre's width are not the tyre's.
+/// The sphere sweep finds kerbs and rocks before the wheel is over them; hits beside the tyre's
+/// width are not the tyre's.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const BodyRecord& self, const btVector3& from, const btVector3& to, const btVector3& axle,
                   float halfWidth)
