@@ -179,7 +179,7 @@ TEST_F(DesktopTest, AdvertsShowOverTheGameAndTheirSkipButtonWorks) {
     start("Drive");
     LocalAdService& ads = *dynamic_cast<LocalAdService*>(game->runtime().services().ads);
     LocalAdSettings quick = ads.settings();
-    quick.skippableAfter = 0.3f;
+    quick.skippableAfter = 2.0f;
     ads.setSettings(quick);
     ads.initialize("desktop-test");
     ads.makeReady();
@@ -194,9 +194,13 @@ TEST_F(DesktopTest, AdvertsShowOverTheGameAndTheirSkipButtonWorks) {
 
     AdOverlay::Area b = AdOverlay::buttonArea(static_cast<float>(shot.width), static_cast<float>(shot.height));
     Vec2 skip{b.x + b.width * 0.5f, static_cast<float>(shot.height) - (b.y + b.height * 0.5f)};
+    ASSERT_FALSE(ads.canSkip());
     click(skip);  // too early: the button is not there yet
     EXPECT_TRUE(ads.showing());
-    runFor(0.4);
+    // The advert counts real time, at most a tenth of a second a frame however slow the frame.
+    for (int i = 0; i < 200 && !ads.canSkip(); ++i) frames(1);
+    ASSERT_TRUE(ads.canSkip());
+    frames(1);  // the button appears
     click(skip);
     EXPECT_FALSE(ads.showing());
     ASSERT_EQ(results.size(), 1u);
