@@ -19,7 +19,7 @@ void smoothFollowVelocity(Vec3 measured, float damping, float dt, Vec3& smoothed
 
 void placeBehind(SceneNode& camera, Vec3 targetPos, float wantedYaw, const FollowPlacement& p, float dt) {
     float yaw = lerpAngle(camera.eulerAngles().y, wantedYaw, p.rotationDamping * dt);
-    float height = lerp(camera.position().y, targetPos.y + p.height, p.heightDamping * dt);
+    float height = lerpClamped(camera.position().y, targetPos.y + p.height, p.heightDamping * dt);
     Vec3 back = Quat::euler({0, yaw, 0}) * Vec3::forward() * p.distance;
     Vec3 pos = targetPos - back;
     pos.y = height;

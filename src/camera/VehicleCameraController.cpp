@@ -27,7 +27,7 @@ void VehicleCameraController::DoMouseOrbit() {
     // max(lo, min(v, hi)): a scene with the limits swapped gets the lower one, not undefined behaviour.
     m_orbitY = std::max(s.minVerticalAngle, std::min(m_orbitY, s.maxVerticalAngle));
     s.distance = std::max(s.minDistance, std::min(s.distance, s.maxDistance));
-    m_orbitDistance = lerp(m_orbitDistance, s.distance, s.distanceDamping * dt);
+    m_orbitDistance = lerpClamped(m_orbitDistance, s.distance, s.distanceDamping * dt);
     Quat rotation = Quat::slerp(camera->rotation(), Quat::euler({m_orbitY, m_orbitX, 0}), dt * s.orbitDamping);
     camera->setRotation(rotation);
     camera->setPosition(t->position() + rotation * Vec3{0, 0, -m_orbitDistance});

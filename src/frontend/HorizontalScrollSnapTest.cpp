@@ -146,7 +146,7 @@ void HorizontalScrollSnapTest::LerptoButton(float target) {
     UiRect* rect = strip ? present(strip->getComponent<UiRect>(), "panel (a layout rectangle)") : nullptr;
     if (!rect) return;
     float t = std::min(kGlideRate * services().clock->deltaTime(), 1.0f);
-    rect->setLayoutX(lerp(rect->layoutX(), target, t));
+    rect->setLayoutX(lerpClamped(rect->layoutX(), target, t));
 }
 
 void HorizontalScrollSnapTest::setCarTexts() {

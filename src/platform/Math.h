@@ -100,4 +100,5 @@ inline bool isFinite(Quat q) {
 float deltaAngle(float currentDeg, float targetDeg);
 float lerpAngle(float aDeg, float bDeg, float t);
 constexpr float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+/// a + (b − a) t with t held to 0 … 1 (std::lerp does not clamp, hence another name).
+constexpr float lerpClamped(float a, float b, float t) { return a + (b - a) * clamp01(t); }

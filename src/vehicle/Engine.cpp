@@ -28,7 +28,7 @@ void Turbine::Main(const Engine& engine, float stepLength) {
         return;
     }
     float target = engine.currentRpm * (maxRpm / engine.maxRpm);
-    rpm = lerp(rpm, target, stepLength * spinupSpeedMod);
+    rpm = lerpClamped(rpm, target, stepLength * spinupSpeedMod);
     if (rpm > maxRpm) rpm = maxRpm;
 }
 

@@ -40,7 +40,7 @@ void Sound::Main(CarController& controller) {
         } else {
             rate = oldPitch < targetPitch ? kPitchRiseRate : kPitchFallRate;
         }
-        emitter->pitch = lerp(oldPitch, targetPitch, controller.stepLength() * rate);
+        emitter->pitch = lerpClamped(oldPitch, targetPitch, controller.stepLength() * rate);
         targetVolume = std::fabs(controller.inputs.yAxis) * 0.1f + 0.3f + revs * 0.15f;
         emitter->volume = targetVolume;
     }
