@@ -304,7 +304,7 @@ void DesktopGame::drawUi(float realTime) {
     DesktopSettings before = settings_;
     if (settingsScreen_->isOpen() && settingsScreen_->draw(settings_, window_->displaySizes())) applySettings(before);
     if (showHelp_) drawHelp();
-    if (settings_.frameStats) frameStats_.draw();
+    if (settings_.frameStats) frameStats_.draw(renderer_->stats());
     if (realTime < kHintSeconds) {
         const char* hint = "F1 controls   F2 settings   F3 frame time";
         ImVec2 ds = ImGui::GetIO().DisplaySize, ts = ImGui::CalcTextSize(hint);
@@ -379,5 +379,3 @@ bool DesktopGame::frame(Screenshot* capture) {
 }
 
 const RenderStats& DesktopGame::renderStats() const { return renderer_->stats(); }
-
-bool DesktopGame::audioAvailable() const { return audio_ && audio_->available(); }

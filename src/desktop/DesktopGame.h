@@ -65,7 +65,6 @@ public:
     const DesktopSettings& settings() const { return settings_; }
     const FrameStats& frameStats() const { return frameStats_; }
     const RenderStats& renderStats() const;
-    bool audioAvailable() const;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include "desktop/SceneRenderer.h"
+
 void FrameStats::add(const FrameSample& s) {
     samples_[next_] = s;
     next_ = (next_ + 1) % kHistory;
@@ -33,7 +35,7 @@ FrameSample FrameStats::average() const {
     return a;
 }
 
-void FrameStats::draw() const {
+void FrameStats::draw(const RenderStats& lastFrame) const {
     FrameSample a = average();
     float stepsExact = 0;
     for (size_t i = 0; i < count_; ++i) stepsExact += static_cast<float>(samples_[i].steps);
@@ -49,6 +51,7 @@ void FrameStats::draw() const {
         ImGui::Text("render  %6.2f ms", a.renderMs);
         ImGui::Text("steps   %6.2f per frame", stepsExact);
         ImGui::Text("draws   %6d", a.drawCalls);
+        ImGui::Text("meshes %d, terrain %d triangles, %d sprites", lastFrame.meshes, lastFrame.terrainTriangles, lastFrame.particles);
         // The graph runs oldest to newest from the ring's write position.
         ImGui::PlotLines("##frames", [](void* data, int i) {
             auto* self = static_cast<const FrameStats*>(data);

@@ -1,9 +1,12 @@
 #pragma once
 // The frame-time overlay (F3): frame time, the time the physics steps took, the steps per
-// frame, and the renderer's draw calls, averaged over the last second.
+// frame, and the renderer's draw calls, averaged over the last two seconds, with what the last
+// frame drew.
 
 #include <array>
 #include <cstddef>
+
+struct RenderStats;
 
 struct FrameSample {
     float frameMs = 0;    ///< whole frame, real time
@@ -22,7 +25,7 @@ public:
     FrameSample average() const;  ///< over the last kHistory frames (or fewer at the start)
     FrameSample last() const { return count_ ? samples_[(next_ + kHistory - 1) % kHistory] : FrameSample{}; }
     /// Draws the overlay window (Dear ImGui) in the top-left corner.
-    void draw() const;
+    void draw(const RenderStats& lastFrame) const;
 
 private:
     std::array<FrameSample, kHistory> samples_{};

@@ -24,10 +24,6 @@ void InputMapper::open(int deviceIndex) {
     if (controller_) logInfo("input: game controller \"", SDL_GameControllerName(controller_), "\"");
 }
 
-bool InputMapper::controllerConnected() const { return controller_ != nullptr; }
-
-bool InputMapper::anyKeyHeld() const { return std::find(keys_.begin(), keys_.end(), true) != keys_.end(); }
-
 void InputMapper::releaseAll() {
     keys_.fill(false);
     leftButton_ = rightButton_ = false;

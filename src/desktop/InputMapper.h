@@ -40,8 +40,6 @@ public:
     /// Releases every key and axis (focus lost, a window took the keyboard).
     void releaseAll();
 
-    bool controllerConnected() const;
-    bool anyKeyHeld() const;
 
 private:
     bool held(BindAction a) const;

@@ -22,7 +22,6 @@ public:
     /// Stretches the picture over the window's framebuffer and binds that again. A plain
     /// textured triangle: cheaper than a framebuffer blit on the software rasteriser.
     void presentTo(WindowSize window) const;
-    WindowSize size() const { return size_; }
 
 private:
     void release();

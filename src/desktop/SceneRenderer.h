@@ -59,7 +59,6 @@ public:
     const RenderStats& stats() const { return stats_; }
     /// The 3D view's resolution as a share of the window's (0.25 … 1); the UI is not scaled.
     void setRenderScale(float scale);
-    float renderScale() const { return renderScale_; }
     Lighting lighting;
 
 private:

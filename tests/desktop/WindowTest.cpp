@@ -234,3 +234,38 @@ TEST_F(DesktopTest, FramesAllocateNothingOnceRunning) {
     frames(60);
     EXPECT_EQ(allocationCount() - before, 0);
 }
+
+// Touch mode on the shipped level: the on-screen pedal drives, and after the controls button
+// picks the tilt scheme, tilting (the right mouse button held right of centre) steers.
+TEST_F(DesktopTest, TheFirstLevelIsDrivenByTouch) {
+    std::filesystem::path shipped = OFFROAD_SHIPPED_ASSETS;
+    if (!std::filesystem::exists(shipped / "scenes" / "Level1.json")) GTEST_SKIP() << "Level1 is not built yet";
+    DesktopOptions touch;
+    touch.touch = true;
+    start("Level1", touch, shipped);
+    frames(10);
+    auto centre = [&](const char* path) { return UiSystem::nodeAt(scene(), path)->getComponent<UiRect>()->screenRect().center(); };
+    click(centre("/Canvas/Objective Dialog/OK"));
+    const SceneNode* vehicle = scene().findWithTag("Player");
+    while (vehicle && !vehicle->getComponent<PhysicsBody>()) vehicle = vehicle->parent();
+    ASSERT_TRUE(vehicle);
+    ASSERT_TRUE(UiSystem::nodeAt(scene(), "/Canvas/Controls/Pedal")->activeInHierarchy());
+
+    Vec3 from = vehicle->position();
+    mouse(centre("/Canvas/Controls/Pedal"), SDL_BUTTON_LEFT, true);
+    runFor(3.0);
+    mouse(centre("/Canvas/Controls/Pedal"), SDL_BUTTON_LEFT, false);
+    frames(2);
+    EXPECT_GT(distance(vehicle->position(), from), 3.0f);
+
+    click(centre("/Canvas/Controls/Scheme"));  // buttons → tilt
+    ASSERT_TRUE(UiSystem::nodeAt(scene(), "/Canvas/Controls/Tilt")->activeInHierarchy());
+    float heading = vehicle->eulerAngles().y;
+    mouse({1250, 360}, SDL_BUTTON_RIGHT, true);  // the "phone" tips right
+    mouse(centre("/Canvas/Controls/Pedal"), SDL_BUTTON_LEFT, true);
+    runFor(2.0);
+    mouse(centre("/Canvas/Controls/Pedal"), SDL_BUTTON_LEFT, false);
+    mouse({1250, 360}, SDL_BUTTON_RIGHT, false);
+    frames(2);
+    EXPECT_GT(deltaAngle(heading, vehicle->eulerAngles().y), 5.0f);
+}
