@@ -47,14 +47,14 @@ struct OurWorld {
         probe.seed = 3;
         probe.hillSize = 64;
         probe.onCreate();
-        spec.position = {0, probe.heightAt(0, 0) + restHeight(spec) + 0.5f, 0};
-        assets.scene("Bench", R"({"nodes": [)" + terrainJson() + "," + rigJson(spec) + "]}");
+        rigShape.position = {0, probe.heightAt(0, 0) + restHeight(rigShape) + 0.5f, 0};
+        assets.scene("Bench", R"({"nodes": [)" + terrainJson() + "," + rigJson(rigShape) + "]}");
         library = std::make_unique<AssetLibrary>(assets.dir());
         library->loadIndex();
         runtime = std::make_unique<Runtime>(*library, store);
         physics.attach(*runtime);
         runtime->loadSceneNow("Bench");
-        wheels = rigWheels(*runtime->scene()->root().findChild(spec.name));
+        wheels = rigWheels(*runtime->scene()->root().findChild(rigShape.name));
         wheels[0]->steerAngle = wheels[1]->steerAngle = kSteer;
     }
     void step() {
@@ -63,13 +63,13 @@ struct OurWorld {
         for (WheelSim* w : wheels) w->motorTorque = drive;
         physics.physicsStep(*runtime->scene(), kStep);
         if (std::fabs(rig.position().x) > kRoam || std::fabs(rig.position().z) > kRoam) {
-            rig.setPosition(spec.position);
+            rig.setPosition(rigShape.position);
             rig.setRotation(Quat::identity());
             rig.getComponent<PhysicsBody>()->syncFromNode();
         }
     }
 
-    RigSpec spec = jeepRig();
+    RigSpec rigShape = jeepRig();
     PhysicsWorld physics;
     TempAssets assets;
     MemoryStore store;

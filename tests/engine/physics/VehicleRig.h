@@ -32,8 +32,8 @@ RigSpec jeepRig();
 RigSpec truckRig();
 
 /// Height of the body node above flat ground at which every wheel rests at its target.
-float restHeight(const RigSpec& spec);
+float restHeight(const RigSpec& rigShape);
 /// The rig as one node of a scene file.
-std::string rigJson(const RigSpec& spec);
+std::string rigJson(const RigSpec& rigShape);
 /// Its wheels in axle order, left before right.
 std::vector<WheelSim*> rigWheels(SceneNode& body);

@@ -13,9 +13,9 @@
 class WheelTest : public PhysicsTest {
 protected:
     /// Loads the rig on `groundJson` (a node) plus any `extraNodes` (",{…},{…}").
-    void loadRig(const RigSpec& spec, const std::string& groundJson, const std::string& extraNodes = "") {
-        load(R"({"nodes": [)" + groundJson + "," + rigJson(spec) + extraNodes + "]}");
-        rig = &node(spec.name);
+    void loadRig(const RigSpec& rigShape, const std::string& groundJson, const std::string& extraNodes = "") {
+        load(R"({"nodes": [)" + groundJson + "," + rigJson(rigShape) + extraNodes + "]}");
+        rig = &node(rigShape.name);
         body = rig->getComponent<PhysicsBody>();
         wheels = rigWheels(*rig);
     }
