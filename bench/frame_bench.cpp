@@ -2,7 +2,10 @@
 // with two rasteriser threads, as a laptop without a usable GPU would run it. Each iteration
 // is one whole frame: events, game logic and physics, 3D view, UI and the buffer swap.
 //
-//   build/bench/frame_bench [--scene NAME]   (default: Level1, else the window tests' Drive)
+//   build/bench/frame_bench [--scene NAME] [--render-scale S]
+//     --scene         default: Level1, else the window tests' Drive
+//     --render-scale  the 3D view's share of the window (default: the game's automatic
+//                     choice, half size on a software rasteriser)
 //
 // In a level, the objective dialog is closed with its OK button and the throttle is held, so
 // the frames measured are frames of driving.
@@ -37,9 +40,14 @@ struct BenchGame {
     std::string scene;
 };
 
-std::string pickScene(int argc, char** argv, std::filesystem::path& assets) {
+const char* option(int argc, char** argv, const char* name) {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--scene") == 0) return argv[i + 1];
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+std::string pickScene(int argc, char** argv, std::filesystem::path& assets) {
+    if (const char* scene = option(argc, argv, "--scene")) return scene;
     AssetLibrary shipped(defaultAssetsDir());
     if (shipped.loadIndex().empty() && std::filesystem::exists(defaultAssetsDir() / "scenes" / "Level1.json")) return "Level1";
     assets = OFFROAD_DESKTOP_TEST_ASSETS;
@@ -77,7 +85,9 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path home = std::filesystem::temp_directory_path() / ("offroad-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
-    std::ofstream(home / "settings.json") << R"({"resolution": [1280, 720], "vsync": false})";
+    const char* scale = option(argc, argv, "--render-scale");
+    std::ofstream(home / "settings.json") << R"({"resolution": [1280, 720], "vsync": false, "renderScale": )"
+                                          << (scale ? std::strtod(scale, nullptr) : 0.0) << "}";
 
     std::filesystem::path assets;
     BenchGame b;
