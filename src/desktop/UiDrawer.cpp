@@ -252,14 +252,19 @@ void UiDrawer::drawNode(SceneNode& node) {
         float lineHeight = size * 1.15f;
         float top = (f.screenHeight - centre.y) - lineHeight * static_cast<float>(lines) * 0.5f;
         ImU32 col = toImColor(label->color);
-        ImU32 shadow = IM_COL32(0, 0, 0, static_cast<int>(140 * label->color.a));
-        float shadowOffset = std::max(1.0f, size / 22.0f);
+        // A thin outline of the opposite brightness keeps a label readable on any picture.
+        Color c = label->color;
+        bool light = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f;
+        int edge = light ? 0 : 255;
+        ImU32 outline = IM_COL32(edge, edge, edge, static_cast<int>(150 * c.a));
+        float o = std::max(1.0f, size / 28.0f);
         for (const char* s = text; s < end; s = skipBreak(lineEnd(s))) {
             const char* e = lineEnd(s);
             while (e > s && e[-1] == ' ') --e;
             float width = font->CalcTextSizeA(size, FLT_MAX, 0, s, e).x;
             ImVec2 at{centre.x - width * 0.5f, top};
-            f.list->AddText(font, size, {at.x + shadowOffset, at.y + shadowOffset}, shadow, s, e);
+            for (ImVec2 d : {ImVec2{-o, -o}, ImVec2{o, -o}, ImVec2{-o, o}, ImVec2{o, o}})
+                f.list->AddText(font, size, {at.x + d.x, at.y + d.y}, outline, s, e);
             f.list->AddText(font, size, at, col, s, e);
             top += lineHeight;
         }
