@@ -46,7 +46,7 @@ protected:
 TEST_F(ControlSchemes, TheButtonCyclesButtonsTiltWheelAndEveryLevelStartsWithButtons) {
     CarController::isTilt = true;  // left over from an earlier level
     CarController::isButtons = false;
-    startLevel();
+    startLevel(/*phoneBuild=*/true);
     EXPECT_EQ(ControlHandlerScript::controlType, ControlHandlerScript::kButtons);
     EXPECT_EQ(scheme(), ControlHandlerScript::kButtons);
     const int cycle[] = {ControlHandlerScript::kTilt, ControlHandlerScript::kSteeringWheel, ControlHandlerScript::kButtons,
@@ -59,7 +59,7 @@ TEST_F(ControlSchemes, TheButtonCyclesButtonsTiltWheelAndEveryLevelStartsWithBut
 }
 
 TEST_F(ControlSchemes, EnableOperationsLeaveTheCounterSoTheNextPressCountsFromIt) {
-    startLevel();
+    startLevel(/*phoneBuild=*/true);
     selector().EnableSteerControls();
     EXPECT_EQ(scheme(), ControlHandlerScript::kSteeringWheel);
     EXPECT_EQ(ControlHandlerScript::controlType, ControlHandlerScript::kButtons);
@@ -69,6 +69,15 @@ TEST_F(ControlSchemes, EnableOperationsLeaveTheCounterSoTheNextPressCountsFromIt
     ControlHandlerScript::controlType = 0;
     selector().ControlsButtonClicked();
     EXPECT_EQ(scheme(), ControlHandlerScript::kSteeringWheel);
+}
+
+TEST_F(ControlSchemes, OnScreenControlsShowOnTouchBuildsOnly) {
+    for (bool phone : {true, false}) {
+        SCOPED_TRACE(phone);
+        startLevel(phone);
+        EXPECT_EQ(node("/Canvas/Controls").activeInHierarchy(), phone);
+        EXPECT_EQ(ControlHandlerScript::controlType, ControlHandlerScript::kButtons);  // the scheme is chosen either way
+    }
 }
 
 TEST_F(ControlSchemes, TiltSteersFromTheDeviceAndIgnoresTheOnScreenSteering) {

@@ -74,7 +74,7 @@ TEST_F(LevelRun, StartsFreshAndHoldsTheTimerUntilTheObjectiveIsConfirmed) {
     pressOk();
     EXPECT_TRUE(GameplayScript::isGameStarted);
     EXPECT_FALSE(shown("/Canvas/Objective Dialog"));
-    EXPECT_TRUE(shown("/Canvas/Controls"));
+    EXPECT_FALSE(shown("/Canvas/Controls")) << "a desktop build drives by keys";
     double started = gameTime();
     seconds(2);
     auto& level = component<GameplayScript>("/Gameplay Handler");
