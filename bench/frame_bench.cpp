@@ -20,11 +20,12 @@
 #include <fstream>
 #include <string>
 
+#include <SDL.h>
+
 #include "XvfbDisplay.h"
 #include "app/GameSetup.h"
 #include "desktop/DesktopGame.h"
 #include "desktop/DesktopSystem.h"
-#include "desktop/SdlIncludes.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Scene.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include <GL/glew.h>
-#include "desktop/SdlIncludes.h"
+#include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include <GL/glew.h>
-#include "desktop/SdlIncludes.h"
+#include <SDL.h>
 
 #include "desktop/DesktopSettings.h"
 #include "platform/Log.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "desktop/SdlIncludes.h"
+#include <SDL.h>
 
 #include "desktop/AxisSmoother.h"
 #include "desktop/KeyBindings.h"

@@ -1,6 +1,6 @@
 #include "desktop/KeyBindings.h"
 
-#include "desktop/SdlIncludes.h"
+#include <SDL.h>
 
 namespace {
 constexpr std::array<BindActionInfo, kBindActionCount> kActions{{

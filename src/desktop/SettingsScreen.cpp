@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "desktop/SdlIncludes.h"
+#include <SDL.h>
 #include <imgui.h>
 
 bool SettingsScreen::takeKey(int scancode, DesktopSettings& settings, bool& changed) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <random>
 
-#include "desktop/SdlIncludes.h"
+#include <SDL.h>
 
 #include "XvfbDisplay.h"
 #include "app/GameSetup.h"

@@ -1,7 +1,7 @@
 // Keyboard axes and key bindings, without a window.
 #include <gtest/gtest.h>
 
-#include "desktop/SdlIncludes.h"
+#include <SDL.h>
 
 #include "desktop/AxisSmoother.h"
 #include "desktop/KeyBindings.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <random>
 
-#include "desktop/SdlIncludes.h"
+#include <SDL.h>
 
 #include "desktop/DesktopSettings.h"
 #include "desktop/DesktopWindow.h"
