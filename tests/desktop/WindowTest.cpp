@@ -224,10 +224,9 @@ TEST_F(DesktopTest, TheShippedMainMenuIsDrawn) {
 
 // Once a scene runs, a frame (input, 3D view, smoke, sound, adverts) takes nothing from the
 // heap. Only C++ allocations are counted: the C libraries below (Mesa, SDL, OpenAL) keep their
-// own. The canvas is off: the UI system's draw order still sorts through a temporary buffer.
+// own. The HUD is drawn too.
 TEST_F(DesktopTest, FramesAllocateNothingOnceRunning) {
     start("Drive");
-    scene().find("Canvas")->setActive(false);
     key(SDL_SCANCODE_UP, true);
     frames(90);  // smoke and voices reach their steady state
     long before = allocationCount();

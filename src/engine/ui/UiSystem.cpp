@@ -94,9 +94,12 @@ void UiSystem::sceneUnloading(Scene&) {
 void UiSystem::sortCanvases(Scene& scene) {
     canvases_.clear();
     collectCanvases(scene.root(), canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](SceneNode* a, SceneNode* b) {
-        return a->getComponent<UiCanvas>()->sortOrder < b->getComponent<UiCanvas>()->sortOrder;
-    });
+    // Insertion sort: stable, in place, and a scene has a handful of canvases, so no per-frame
+    // buffer as std::stable_sort would take.
+    auto order = [](SceneNode* n) { return n->getComponent<UiCanvas>()->sortOrder; };
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && order(canvases_[j]) < order(canvases_[j - 1]); --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
 }
 
 SceneNode* UiSystem::hitTest(Scene& scene, Vec2 screen) {
