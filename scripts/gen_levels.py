@@ -466,20 +466,30 @@ def crossing(c, cfg, pts):
                        [{"type": "MoveTrain", "train": "../Train", "trainSound": "../Train"}],
                        rot=[0, round(heading(a, b), 1), 0]))
     tx, tz = cx + uz * 40, cz - ux * 40  # the train waits down the line, clear of the road
-    out.append({"name": "Train", "position": world(c, tx, tz, 1.8), "rotation": [0, round(yaw, 1), 0],
-                "components": [{"type": "AnimatorHandle", "controller": "train_pass", "enabled": False},
+    far = world(c, cx - uz * 40, cz + ux * 40, 1.8)
+    near = world(c, tx, tz, 1.8)
+    run = [round(f - n, 2) for f, n in zip(far, near)]
+    # The train crosses the road in 9 s once cued; its end opens the barriers (an animation event).
+    out.append({"name": "Train", "position": near, "rotation": [0, round(yaw, 1), 0],
+                "components": [{"type": "AnimatorHandle", "controller": "train_pass", "enabled": False,
+                                "keys": [{"time": 0}, {"time": 9, "position": run}],
+                                "notify": "../Railway", "finishOperation": "openGates"},
                                {"type": "SoundEmitter", "clip": "train", "enabled": False}],
                 "children": [box("Engine", [0, 0, 0], [3, 3.6, 12], [0.7, 0.12, 0.1, 1], collider=False),
                              box("Wagon", [0, 0, -13], [3, 3.2, 12], [0.2, 0.3, 0.55, 1], collider=False)]})
     barriers = {"name": "Railway", "position": world(c, cx, cz), "rotation": [0, round(heading(a, b), 1), 0],
-                "components": [{"type": "OpenBarrier", "phatak1": "Barrier 1", "phatak2": "Barrier 2",
-                                "trainSound": "../Train"}], "children": []}
+                "components": [{"type": "OpenBarrier", "phatak1": "Barrier 1/Arm Pivot",
+                                "phatak2": "Barrier 2/Arm Pivot", "trainSound": "../Train"}], "children": []}
     for k, side in enumerate((-1, 1), 1):
+        # The arms lie across the road until the train has passed, then swing up in 2 s.
         barriers["children"].append({
             "name": f"Barrier {k}", "position": [side * (cfg["width"] / 2 + 1.5), 0, -side * 4],
-            "components": [{"type": "AnimatorHandle", "controller": "barrier_open", "enabled": False}],
             "children": [box("Post", [0, 0.6, 0], [0.3, 1.2, 0.3], [0.9, 0.9, 0.9, 1], collider=False),
-                         box("Arm", [0, 3.2, 0], [0.15, 5, 0.15], [0.9, 0.1, 0.1, 1], collider=False)]})
+                         {"name": "Arm Pivot", "position": [0, 1.1, 0], "rotation": [0, 0, side * 90],
+                          "components": [{"type": "AnimatorHandle", "controller": "barrier_open", "enabled": False,
+                                          "keys": [{"time": 0}, {"time": 2, "rotation": [0, 0, -side * 90]}]}],
+                          "children": [box("Arm", [0, 2.5, 0], [0.15, 5, 0.15], [0.9, 0.1, 0.1, 1],
+                                           collider=False)]}]})
     out.append(barriers)
     return out
 

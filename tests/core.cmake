@@ -5,6 +5,7 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/SceneFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/MathTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/AllocationTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine/core/AnimatorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp
 )
 target_include_directories(core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

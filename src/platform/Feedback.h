@@ -3,8 +3,10 @@
 // desktop layer makes them heard and seen.
 
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 
 class SoundEmitter : public Component {
@@ -44,15 +46,41 @@ public:
     float lifetime = 1.5f;       ///< s
 };
 
+/// One pose of an animation: offsets from the node's pose when the scene started, reached at
+/// `time` s; positions are in the parent's frame, rotations Euler degrees on top of the start.
+struct AnimationKey {
+    float time = 0;  ///< s of scaled game time from the start of the clip
+    Vec3 position{};
+    Vec3 rotation{};
+    static void reflect(RecordBuilder<AnimationKey>& b);
+};
+
+/// An animation controller. Scene data may give it a clip of keys, which plays while the
+/// component is enabled (once, or looping), and at its end sends `finishOperation` to the
+/// node `notify` (an animation event). Without keys it only records triggers.
 class AnimatorHandle : public Component {
     OFFROAD_COMPONENT(AnimatorHandle)
 public:
     std::string controller;  ///< which animation set drives the node
+    std::vector<AnimationKey> keys;  ///< in time order
+    bool loop = false;
+    Handle<SceneNode> notify;
+    std::string finishOperation;
+
     void setTrigger(std::string_view name) { lastTrigger_ = std::string(name); ++triggerCount_; }
     const std::string& lastTrigger() const { return lastTrigger_; }
     int triggerCount() const { return triggerCount_; }
+    float playTime() const { return playTime_; }
+
+    void onCreate() override;
+    void onFrame() override;
 
 private:
+    void apply(float t);
     std::string lastTrigger_;
     int triggerCount_ = 0;
+    float playTime_ = 0;
+    bool finished_ = false;
+    Vec3 startPosition_{};
+    Quat startRotation_{};
 };
