@@ -1,6 +1,6 @@
 #include "play/FinalPositionScript.h"
 
-#include "camera/VehicleCameraController.h"
+#include "camera/ChaseCamera.h"
 #include "platform/GameClock.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
@@ -68,7 +68,7 @@ void FinalPositionScript::ActivateParking() {
     if (ImageWidget* image = present(parkingImage, "parkingImage")) image->setFillAmount(0);
     isReadyTostartParking = true;
     SceneNode* cameraNode = scene().find("Main Camera");
-    auto* camera = cameraNode ? cameraNode->getComponent<VehicleCameraController>() : nullptr;
+    auto* camera = cameraNode ? cameraNode->getComponent<ChaseCamera>() : nullptr;
     if (present(camera, "Main Camera")) camera->GameCompleted();
     invoke("DriveBusAgain", kCompleteDelay);
 }
