@@ -19,7 +19,9 @@
 #include "desktop/Screenshot.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/PhysicsBody.h"
 #include "platform/Scene.h"
+#include "platform/UiRect.h"
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -114,6 +116,23 @@ protected:
         frames(2);
         mouse(p, SDL_BUTTON_LEFT, false);
         frames(2);
+    }
+    /// The screen centre of the UI node at `path`.
+    Vec2 centre(const char* path) {
+        return UiSystem::nodeAt(scene(), path)->getComponent<UiRect>()->screenRect().center();
+    }
+    /// Starts the shipped first level and confirms its objective with the OK button, as a player
+    /// does; returns the node of the vehicle's body (nullptr when there is none).
+    SceneNode* startFirstLevel(const DesktopOptions& options = {}) {
+        start("Level1", options, OFFROAD_SHIPPED_ASSETS);
+        frames(10);
+        SceneNode* ok = UiSystem::nodeAt(scene(), "/Canvas/Objective Dialog/OK");
+        EXPECT_TRUE(ok && ok->activeInHierarchy());
+        if (ok) click(centre("/Canvas/Objective Dialog/OK"));
+        EXPECT_FALSE(UiSystem::nodeAt(scene(), "/Canvas/Objective Dialog")->activeInHierarchy());
+        SceneNode* vehicle = scene().findWithTag("Player");
+        while (vehicle && !vehicle->getComponent<PhysicsBody>()) vehicle = vehicle->parent();
+        return vehicle;
     }
 
     std::unique_ptr<XvfbDisplay> display;

@@ -4,7 +4,6 @@
 #include "DesktopFixture.h"
 
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 #include "desktop/AdOverlay.h"
@@ -49,8 +48,9 @@ public:
         Vec3 local = aimPoint(body, target);
         const float error = std::atan2(local.x, local.z) * kRadToDeg;  // positive: to the right
         const float yaw = body.eulerAngles().y;
-        const float yawRate = dt > 0 && lastYaw_ ? deltaAngle(*lastYaw_, yaw) / dt : 0;  // °/s, positive: turning right
+        const float yawRate = dt > 0 && hasLastYaw_ ? deltaAngle(lastYaw_, yaw) / dt : 0;  // °/s, positive: turning right
         lastYaw_ = yaw;
+        hasLastYaw_ = true;
         // The keys ramp in and out, so it steers by where the nose is about to point.
         const float ahead = error - yawRate * kSteerLead;
         HeldKeys k;
@@ -97,7 +97,8 @@ private:
     }
 
     std::vector<SceneNode*> hurdles_;
-    std::optional<float> lastYaw_;  ///< °, last frame's heading
+    float lastYaw_ = 0;  ///< °, last frame's heading
+    bool hasLastYaw_ = false;
     float stuckFor_ = 0;            ///< s
     float backOutLeft_ = 0;         ///< s
 };
@@ -136,17 +137,7 @@ protected:
 };
 
 TEST_F(LevelFinishTest, TheFirstLevelIsDrivenToTheFinishByKeys) {
-    std::filesystem::path shipped = OFFROAD_SHIPPED_ASSETS;
-    if (!std::filesystem::exists(shipped / "scenes" / "Level1.json")) GTEST_SKIP() << "Level1 is not built yet";
-    start("Level1", {}, shipped);
-    frames(10);
-    SceneNode* ok = UiSystem::nodeAt(scene(), "/Canvas/Objective Dialog/OK");
-    ASSERT_TRUE(ok && ok->activeInHierarchy());
-    click(ok->getComponent<UiRect>()->screenRect().center());
-    ASSERT_FALSE(shown("/Canvas/Objective Dialog"));
-
-    SceneNode* vehicle = scene().findWithTag("Player");
-    while (vehicle && !vehicle->getComponent<PhysicsBody>()) vehicle = vehicle->parent();
+    SceneNode* vehicle = startFirstLevel();
     ASSERT_TRUE(vehicle);
     const PhysicsBody& body = *vehicle->getComponent<PhysicsBody>();
     const GameClock& clock = game->runtime().clock();

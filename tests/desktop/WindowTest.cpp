@@ -145,17 +145,7 @@ TEST_F(DesktopTest, DesktopKeysChangeSettingsAndTheyAreStored) {
 // The shipped first level, played as a player would: close the objective with its OK button,
 // hold the throttle, and watch the vehicle go.
 TEST_F(DesktopTest, TheFirstLevelIsDrivenByKeys) {
-    std::filesystem::path shipped = OFFROAD_SHIPPED_ASSETS;
-    if (!std::filesystem::exists(shipped / "scenes" / "Level1.json")) GTEST_SKIP() << "Level1 is not built yet";
-    start("Level1", {}, shipped);
-    frames(10);
-    SceneNode* ok = UiSystem::nodeAt(scene(), "/Canvas/Objective Dialog/OK");
-    ASSERT_TRUE(ok && ok->activeInHierarchy());
-    click(ok->getComponent<UiRect>()->screenRect().center());
-    EXPECT_FALSE(UiSystem::nodeAt(scene(), "/Canvas/Objective Dialog")->activeInHierarchy());
-
-    const SceneNode* vehicle = scene().findWithTag("Player");
-    while (vehicle && !vehicle->getComponent<PhysicsBody>()) vehicle = vehicle->parent();
+    const SceneNode* vehicle = startFirstLevel();
     ASSERT_TRUE(vehicle);
     Screenshot before = shoot();
     Vec3 from = vehicle->position();
@@ -237,16 +227,9 @@ TEST_F(DesktopTest, FramesAllocateNothingOnceRunning) {
 // Touch mode on the shipped level: the on-screen pedal drives, and after the controls button
 // picks the tilt scheme, tilting (the right mouse button held right of centre) steers.
 TEST_F(DesktopTest, TheFirstLevelIsDrivenByTouch) {
-    std::filesystem::path shipped = OFFROAD_SHIPPED_ASSETS;
-    if (!std::filesystem::exists(shipped / "scenes" / "Level1.json")) GTEST_SKIP() << "Level1 is not built yet";
     DesktopOptions touch;
     touch.touch = true;
-    start("Level1", touch, shipped);
-    frames(10);
-    auto centre = [&](const char* path) { return UiSystem::nodeAt(scene(), path)->getComponent<UiRect>()->screenRect().center(); };
-    click(centre("/Canvas/Objective Dialog/OK"));
-    const SceneNode* vehicle = scene().findWithTag("Player");
-    while (vehicle && !vehicle->getComponent<PhysicsBody>()) vehicle = vehicle->parent();
+    const SceneNode* vehicle = startFirstLevel(touch);
     ASSERT_TRUE(vehicle);
     ASSERT_TRUE(UiSystem::nodeAt(scene(), "/Canvas/Controls/Pedal")->activeInHierarchy());
 
