@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "app/UiScriptActions.h"
 #include "engine/ads/LocalAdService.h"
@@ -12,6 +13,23 @@
 std::filesystem::path defaultAssetsDir() {
     if (const char* env = std::getenv("OFFROAD_ASSETS"); env && *env) return env;
     return OFFROAD_ASSETS_DIR;
+}
+
+bool takeGameOption(int argc, char** argv, int& i, GameOptions& options, bool& missingValue) {
+    std::string_view a = argv[i];
+    missingValue = false;
+    if (a == "--touch") {
+        options.phoneBuild = true;
+        return true;
+    }
+    std::filesystem::path* folder = a == "--data-dir" ? &options.dataDir : a == "--assets" ? &options.assetsDir : nullptr;
+    if (!folder) return false;
+    if (i + 1 >= argc) {
+        missingValue = true;
+        return true;
+    }
+    *folder = argv[++i];
+    return true;
 }
 
 /// Adds the systems and services every game has (physics, UI, adverts) once they exist.

@@ -55,5 +55,10 @@ private:
     friend void wireGameServices(Game&);
 };
 
+/// Reads at argv[i] one of the options every program of the game takes (--data-dir DIR,
+/// --assets DIR, --touch) into `options`, moving `i` past its value. Returns false when
+/// argv[i] is none of them; `missingValue` is set when one lacks its value.
+bool takeGameOption(int argc, char** argv, int& i, GameOptions& options, bool& missingValue);
+
 /// The build's assets folder (set at compile time; OFFROAD_ASSETS overrides).
 std::filesystem::path defaultAssetsDir();

@@ -58,7 +58,10 @@ int parseOptions(int argc, char** argv, Options& o) {
             return true;
         };
         const char* v = nullptr;
-        if (a == "--help" || a == "-h") {
+        bool missing = false;
+        if (takeGameOption(argc, argv, i, o.game, missing)) {
+            if (missing) return usage(a + " needs a folder");
+        } else if (a == "--help" || a == "-h") {
             std::printf("%s\n", kUsage);
             return 0;
         } else if (a == "--version") {
@@ -67,19 +70,10 @@ int parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--scene") {
             if (!value(v)) return usage("--scene needs a scene name");
             o.scene = v;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return usage("--data-dir needs a folder");
-            o.game.dataDir = v;
-        } else if (a == "--assets") {
-            if (!value(v)) return usage("--assets needs a folder");
-            o.game.assetsDir = v;
         } else if (a == "--settings") {
             if (!value(v)) return usage("--settings needs a file");
             o.desktop.settingsFile = v;
             o.settingsGiven = true;
-        } else if (a == "--touch") {
-            o.desktop.touch = true;
-            o.game.phoneBuild = true;
         } else if (a == "--windowed") {
             o.desktop.windowed = true;
         } else if (a == "--seconds") {
@@ -94,6 +88,7 @@ int parseOptions(int argc, char** argv, Options& o) {
             return usage("unknown option \"" + a + "\"");
         }
     }
+    o.desktop.touch = o.game.phoneBuild;
     if (!o.screenshot.empty() && o.seconds <= 0) return usage("--screenshot needs --seconds");
     return -1;
 }

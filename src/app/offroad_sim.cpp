@@ -56,19 +56,16 @@ int parseOptions(int argc, char** argv, Options& o) {
         };
         const char* v = nullptr;
         double d;
-        if (a == "--help" || a == "-h") {
+        bool missing = false;
+        if (takeGameOption(argc, argv, i, o.game, missing)) {
+            if (missing) return usage(a + " needs a folder");
+        } else if (a == "--help" || a == "-h") {
             std::printf("%s\n", kUsage);
             for (auto& e : runnerExtensions()) std::printf("  %-18s %s\n", e.flag, e.help);
             return 0;
         } else if (a == "--scene") {
             if (!value(v)) return usage("--scene needs a scene name");
             o.scene = v;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return usage("--data-dir needs a folder");
-            o.game.dataDir = v;
-        } else if (a == "--assets") {
-            if (!value(v)) return usage("--assets needs a folder");
-            o.game.assetsDir = v;
         } else if (a == "--set") {
             if (!value(v)) return usage("--set needs KEY=VALUE");
             std::string kv = v;
@@ -89,8 +86,6 @@ int parseOptions(int argc, char** argv, Options& o) {
             o.game.seed = static_cast<uint64_t>(d);
         } else if (a == "--dump-store") {
             o.dumpStore = true;
-        } else if (a == "--touch") {
-            o.game.phoneBuild = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else {
