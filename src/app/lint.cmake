@@ -1,3 +1,7 @@
 # offroad-lint: checks every shipped scene for what the loader cannot see.
-add_executable(offroad-lint ${CMAKE_CURRENT_LIST_DIR}/level_lint.cpp)
+add_executable(offroad-lint
+  ${CMAKE_CURRENT_LIST_DIR}/level_lint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LintRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LintFlow.cpp
+)
 target_link_libraries(offroad-lint PRIVATE offroad_app offroad_warnings)

@@ -56,14 +56,20 @@ void CameraDefault::reflect(TypeBuilder<CameraDefault>& t) {
 }
 OFFROAD_REFLECT(CameraDefault)
 
+CameraDefault::VehicleNodes CameraDefault::vehicleNodes(int vehicle) const {
+    if (vehicle < 1 || vehicle > kVehicleSlots) return {nullptr, nullptr, nullptr};
+    const VehicleSlots& slots = kSlots[vehicle - 1];
+    return {&(this->*slots.target), &(this->*slots.top), &(this->*slots.fixed)};
+}
+
 void CameraDefault::onFirstFrame() {
     ChaseCamera::onFirstFrame();
     int vehicle = services().store->getInt(kSelectedBus, kSelectedBusDefault);
-    if (vehicle < 1 || vehicle > kVehicleSlots) return;
-    const VehicleSlots& slots = kSlots[vehicle - 1];
-    target = this->*slots.target;
-    toptarget = this->*slots.top;
-    targetFixedPosition = this->*slots.fixed;
+    const VehicleNodes nodes = vehicleNodes(vehicle);
+    if (!nodes.target) return;
+    target = *nodes.target;
+    toptarget = *nodes.top;
+    targetFixedPosition = *nodes.fixed;
     if (vehicle != 1) return;
     CarController* car = scene().findFirstActive<CarController>();
     SceneNode* cameraNode = car ? car->mycamera.get() : nullptr;

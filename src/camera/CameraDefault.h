@@ -31,6 +31,15 @@ public:
     Handle<SceneNode> target5, toptarget5, Fixedtarget5, target6, toptarget6, Fixedtarget6;
     Handle<SceneNode> target7, toptarget7, Fixedtarget7, target8, toptarget8, Fixedtarget8;
 
+    /// The follow target, top-view anchor and fixed-view anchor the scene gives `vehicle`
+    /// (1 … kVehicleSlots); all null outside that range.
+    struct VehicleNodes {
+        const Handle<SceneNode>* target;
+        const Handle<SceneNode>* top;
+        const Handle<SceneNode>* fixed;
+    };
+    VehicleNodes vehicleNodes(int vehicle) const;
+
     void onFirstFrame() override;
 
 protected:

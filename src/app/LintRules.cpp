@@ -1,0 +1,197 @@
+#include "app/LintRules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "camera/CameraDefault.h"
+#include "camera/OffRoadVehicleManager.h"
+#include "frontend/BusSelectionScriptNew.h"
+#include "frontend/HorizontalScrollSnapTest.h"
+#include "frontend/LevelSelectionScript.h"
+#include "frontend/LevelSelectionScriptScroll.h"
+#include "frontend/SceneLink.h"
+#include "platform/Feedback.h"
+#include "platform/UiButton.h"
+#include "platform/UiCanvas.h"
+#include "platform/UiRect.h"
+#include "platform/UiScrollView.h"
+#include "platform/Widgets.h"
+#include "play/ChangePointerDirectionScript.h"
+#include "play/CourseTriggers.h"
+#include "play/FinalPositionScript.h"
+#include "play/GameplayScript.h"
+#include "play/LevelManager.h"
+#include "play/SmoothLookAt.h"
+#include "vehicle/CarController.h"
+
+void LintProblems::report(const SceneNode* node, std::string_view field, std::string_view what) {
+    std::printf("%s: %s: %.*s: %.*s\n", scene.c_str(), node ? node->path().c_str() : "(scene)", int(field.size()),
+                field.data(), int(what.size()), what.data());
+    ++count;
+}
+
+void collectNodes(SceneNode& root, std::vector<SceneNode*>& out) {
+    out.push_back(&root);
+    for (size_t i = 0; i < root.childCount(); ++i) collectNodes(*root.child(i), out);
+}
+
+SceneNode* LintScene::named(std::string_view name) const {
+    for (SceneNode* n : nodes)
+        if (n->name() == name) return n;
+    return nullptr;
+}
+
+bool LintScene::tagged(std::string_view tag) const {
+    for (SceneNode* n : nodes)
+        if (n->compareTag(tag)) return true;
+    return false;
+}
+
+bool LintScene::hasScene(std::string_view name) const {
+    return std::find(sceneNames->begin(), sceneNames->end(), name) != sceneNames->end();
+}
+
+namespace {
+
+template <class T> bool has(const SceneNode& n) { return n.getComponent<T>() != nullptr; }
+
+bool isUnder(const SceneNode* node, const SceneNode* ancestor) {
+    for (; node; node = node->parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+/// A name the components of `user` find at run time, and the component that node must carry.
+template <class User> void needName(const LintScene& s, LintProblems& p, std::string_view name, std::string_view why,
+                                    bool (*carries)(const SceneNode&) = nullptr) {
+    const SceneNode* user = s.carrier<User>();
+    if (!user) return;
+    const SceneNode* target = s.named(name);
+    if (!target) p.report(user, name, std::string("no node of this name (") + std::string(why) + ")");
+    else if (carries && !carries(*target)) p.report(target, name, std::string("lacks what ") + std::string(why));
+}
+
+void driveTrains(const LintScene& s, LintProblems& p) {
+    for (SceneNode* n : s.nodes) {
+        const CarController* car = n->getComponent<CarController>();
+        if (!car) continue;
+        bool driven = false;
+        for (const AxleInfo& axle : car->axleInfos) driven = driven || axle.motor;
+        if (!driven) p.report(n, "axleInfos", "no axle has motor set: the vehicle cannot drive");
+        const auto& curve = car->engine.powerArray;
+        const float reach = curve.size() < 2 ? 0.0f : static_cast<float>(curve.size() - 1) * 1000.0f;
+        if (car->engine.maxRpm >= reach)
+            p.report(n, "engine.powerArray",
+                     "covers " + std::to_string(int(reach)) + " rpm, short of maxRpm " +
+                         std::to_string(int(car->engine.maxRpm)));
+    }
+}
+
+void sceneContract(const LintScene& s, LintProblems& p) {
+    if (const SceneNode* level = s.carrier<GameplayScript>()) {
+        const SceneNode* checkpoints = s.named("LightParent");
+        if (!checkpoints) p.report(level, "LightParent", "no checkpoint parent of this name");
+        for (size_t i = 0; checkpoints && i < checkpoints->childCount(); ++i)
+            if (!checkpoints->child(i)->getComponent<PointHandler>())
+                p.report(checkpoints->child(i), "PointHandler", "missing: the checkpoint never advances the chain");
+        for (std::string_view sound : {"LevelFailSound", "LevelCompleteSound"}) {
+            const SceneNode* n = s.named(sound);
+            if (!n) p.report(level, sound, "no node of this name (the end-of-run sound)");
+            else if (!n->getComponent<SoundEmitter>()) p.report(n, "SoundEmitter", "missing");
+        }
+    }
+    needName<CarController>(s, p, "Gameplay Handler", "the vehicle reports its crash and finish there",
+                            has<GameplayScript>);
+    needName<ChangePointerDirectionScript>(s, p, "PointerArrowParent", "the direction changer re-aims it",
+                                           has<SmoothLookAt>);
+    needName<FinalPositionScript>(s, p, "HelpText", "the final bay shows it");
+    needName<FinalPositionScript>(s, p, "Main Camera", "the final bay stops the camera there");
+    needName<LevelManager>(s, p, "Main Camera", "vehicles are picked through it");
+    needName<LevelSelectionScript>(s, p, "Loading", "the loading overlay", has<ImageWidget>);
+    needName<LevelSelectionScript>(s, p, "buttonclick", "the click sound", has<SoundEmitter>);
+    needName<LevelSelectionScriptScroll>(s, p, "Loading", "the loading overlay", has<ImageWidget>);
+    needName<LevelSelectionScriptScroll>(s, p, "buttonclick", "the click sound", has<SoundEmitter>);
+    needName<BusSelectionScriptNew>(s, p, "Loading", "the loading overlay", has<ImageWidget>);
+    needName<HorizontalScrollSnapTest>(s, p, "Loading", "the loading overlay", has<ImageWidget>);
+    if (const SceneNode* pass = s.carrier<PointHandler>(); pass && !s.tagged("Arrow"))
+        p.report(pass, "Arrow", "no node with this tag: passing a checkpoint re-aims it");
+    if (const SceneNode* level = s.carrier<GameplayScript>(); level && level->name() != "Gameplay Handler")
+        p.report(level, "GameplayScript", "must sit on the node named \"Gameplay Handler\"");
+}
+
+// Every roster vehicle needs its three camera nodes on every chase camera, or the camera
+// stays where it was while the chosen vehicle drives away with the arrow left behind.
+void cameraSlots(const LintScene& s, LintProblems& p) {
+    const SceneNode* rosterNode = s.carrier<OffRoadVehicleManager>();
+    if (!rosterNode) return;
+    const auto& roster = rosterNode->getComponent<OffRoadVehicleManager>()->vehicles;
+    for (SceneNode* n : s.nodes) {
+        const CameraDefault* camera = n->getComponent<CameraDefault>();
+        if (!camera) continue;
+        for (int v = 1; v <= int(roster.size()); ++v) {
+            const SceneNode* vehicle = roster[size_t(v) - 1] ? &roster[size_t(v) - 1]->node() : nullptr;
+            const CameraDefault::VehicleNodes slots = camera->vehicleNodes(v);
+            if (!slots.target) {
+                p.report(n, "target" + std::to_string(v), "no camera slot for this roster vehicle");
+                continue;
+            }
+            const std::string number = std::to_string(v);
+            const std::pair<const Handle<SceneNode>*, std::string> fields[] = {
+                {slots.target, "target" + number}, {slots.top, "toptarget" + number},
+                {slots.fixed, "Fixedtarget" + number}};
+            for (const auto& [slot, field] : fields) {
+                if (!slot->get()) p.report(n, field, "empty: the camera never follows vehicle " + number);
+                else if (vehicle && !isUnder(slot->get(), vehicle))
+                    p.report(n, field, slot->get()->path() + " is not a node of vehicle " + number);
+            }
+        }
+    }
+}
+
+// Every call a scene binds must reach its operation, and every scene link a scene of the index.
+void buttonTargets(const LintScene& s, LintProblems& p) {
+    for (SceneNode* n : s.nodes) {
+        if (const UiButton* b = n->getComponent<UiButton>(); b && b->onClick.bound())
+            if (std::string why = b->onClick.check(); !why.empty()) p.report(n, "onClick", why);
+        if (const UiScrollView* v = n->getComponent<UiScrollView>()) {
+            for (const auto& [call, field] : {std::pair{&v->onBeginDrag, "onBeginDrag"}, {&v->onEndDrag, "onEndDrag"}})
+                if (call->bound())
+                    if (std::string why = call->check(); !why.empty()) p.report(n, field, why);
+        }
+        if (const SceneLink* link = n->getComponent<SceneLink>(); link && !s.hasScene(link->scene))
+            p.report(n, "scene", "\"" + link->scene + "\" is no scene of the index");
+    }
+}
+
+// Two visible buttons that overlap at 1280×720 hide part of one under the other.
+void buttonOverlaps(const LintScene& s, LintProblems& p) {
+    std::vector<std::pair<const SceneNode*, UiBox>> shown;
+    for (SceneNode* n : s.nodes) {
+        if (!n->activeInHierarchy() || !n->getComponent<UiButton>()) continue;
+        const UiRect* rect = n->getComponent<UiRect>();
+        if (!rect || n->getComponentInChildren<UiScrollView>()) continue;
+        bool scrolled = false;  // a strip's buttons slide past each other's clip
+        for (const SceneNode* a = n->parent(); a && !scrolled; a = a->parent()) scrolled = has<UiScrollView>(*a);
+        if (scrolled) continue;
+        shown.emplace_back(n, rect->canvasRect());
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const UiBox &a = shown[i].second, &b = shown[j].second;
+            const float w = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
+            const float h = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+            if (w > 0.5f && h > 0.5f) p.report(shown[i].first, "UiRect", "overlaps " + shown[j].first->path());
+        }
+}
+
+constexpr LintRule kRules[] = {
+    {"drive trains: a motor axle and a power curve up to the top rpm", driveTrains},
+    {"scene contract: the names and tags the components look up", sceneContract},
+    {"camera slots: every roster vehicle on every chase camera", cameraSlots},
+    {"button targets: every bound call and scene link resolves", buttonTargets},
+    {"button overlaps: no two visible buttons overlap at 1280x720", buttonOverlaps},
+};
+
+}  // namespace
+
+std::span<const LintRule> lintRules() { return kRules; }
