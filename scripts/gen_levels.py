@@ -300,7 +300,7 @@ def level_scene(n, cfg):
     for k, (px, pz, r, depth) in enumerate(cfg.get("pits", [])):
         if depth > 1.0:  # a water basin: the surface sits below the road's shoulders
             nodes.append(trigger(f"Water {k + 1}", [ORIGIN_X + px, depth + 1.2, pz], [r * 1.3, 2.4, r * 1.3],
-                                 [{"type": "ColliderHandler"}], color=[0.15, 0.35, 0.75, 0.7]))
+                                 [{"type": "ColliderHandler", "cause": "Water"}], color=[0.15, 0.35, 0.75, 0.7]))
         else:      # a cliff: whatever falls into the chasm has lost
             nodes.append(trigger(f"Chasm {k + 1}", [ORIGIN_X + px, 1.0, pz], [r * 1.6, 2.0, r * 1.6],
                                  [{"type": "ColliderHandler"}]))

@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "platform/Log.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -22,6 +24,10 @@ bool takeGameOption(int argc, char** argv, int& i, GameOptions& options, bool& m
         options.phoneBuild = true;
         return true;
     }
+    if (a == "--debug-log") {
+        options.debugLog = true;
+        return true;
+    }
     std::filesystem::path* folder = a == "--data-dir" ? &options.dataDir : a == "--assets" ? &options.assetsDir : nullptr;
     if (!folder) return false;
     if (i + 1 >= argc) {
@@ -42,6 +48,7 @@ void wireGameServices(Game& game) {
 
 std::unique_ptr<Game> Game::create(const GameOptions& options, std::string& error) {
     std::unique_ptr<Game> game(new Game());
+    logging::setMinLevel(options.debugLog ? LogLevel::Debug : LogLevel::Info);
     game->dataDir_ = defaultDataDir(options.dataDir);
     if (game->dataDir_.empty()) {
         error = "no data folder: set HOME, XDG_DATA_HOME or OFFROAD_DATA_DIR, or pass --data-dir";

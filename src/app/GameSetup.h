@@ -15,6 +15,7 @@ struct GameOptions {
     std::filesystem::path assetsDir;  ///< empty: the build's assets folder
     std::filesystem::path dataDir;    ///< empty: OFFROAD_DATA_DIR, else the user's data folder
     bool phoneBuild = false;          ///< touch mode: on-screen controls instead of keys
+    bool debugLog = false;            ///< show the debug-level lines too
     uint64_t seed = 0x5eed;
 };
 

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: offroad [--scene NAME] [--data-dir DIR] [--touch] [--windowed]\n"
     "               [--settings FILE] [--assets DIR] [--seconds S --screenshot FILE]\n"
-    "               [--help] [--version]\n"
+    "               [--debug-log] [--help] [--version]\n"
     "\n"
     "  --scene NAME       start in this scene (default: MainMenu)\n"
     "  --data-dir DIR     where the progress is kept (default: $OFFROAD_DATA_DIR, else\n"
@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  --assets DIR       another assets folder\n"
     "  --seconds S        quit after S seconds of real time (scripted captures)\n"
     "  --screenshot FILE  with --seconds: save the last frame as a PNG\n"
+    "  --debug-log        also print the debug-level lines (contacts, internal steps)\n"
     "\n"
     "In the game: F1 controls, F2 settings, F3 frame time, F11 fullscreen, F12 screenshot.";
 

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: offroad-sim --scene NAME [--data-dir DIR] [--set KEY=VALUE]... [--seconds S]\n"
     "                   [--script FILE] [--dump-store] [--frame-delta S] [--touch] [--seed N]\n"
-    "                   [--assets DIR] [--quiet]";
+    "                   [--assets DIR] [--quiet] [--debug-log]";
 
 struct Options {
     std::string scene, scriptFile;

@@ -111,7 +111,7 @@ void ChaseCamera::FixedCamera() {
 }
 
 void ChaseCamera::SmoothCamera() {
-    logInfo("SmoothFollow");
+    logDebug("SmoothFollow");
     mode = Mode::SmoothFollow;
 }
 

@@ -19,5 +19,5 @@ void ChangePointerDirectionScript::ChangeDirection() {
     isDirectionChanged = true;
     if (SceneNode* arrow = present(scene().find("PointerArrowParent"), "PointerArrowParent"))
         arrow->sendMessage("ChangeTarget");
-    logInfo("Direction Changed");
+    logDebug("Direction Changed");
 }

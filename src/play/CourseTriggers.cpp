@@ -16,8 +16,8 @@ GameplayScript* levelPlay(const Component& trigger) {
     return level;
 }
 
-void failRun(const Component& trigger) {
-    if (GameplayScript* level = levelPlay(trigger)) level->ShowGameOver();
+void failRun(const Component& trigger, FailCause cause) {
+    if (GameplayScript* level = levelPlay(trigger)) level->failRun(cause);
 }
 }  // namespace
 
@@ -49,14 +49,14 @@ void ColliderForGameOver::reflect(TypeBuilder<ColliderForGameOver>&) {}
 OFFROAD_REFLECT(ColliderForGameOver)
 
 void ColliderForGameOver::onTriggerEnter(SceneNode& other) {
-    if (other.compareTag("Ground")) failRun(*this);
+    if (other.compareTag("Ground")) failRun(*this, FailCause::RolledOver);
 }
 
-void ColliderHandler::reflect(TypeBuilder<ColliderHandler>&) {}
+void ColliderHandler::reflect(TypeBuilder<ColliderHandler>& t) { t.field("cause", &ColliderHandler::cause); }
 OFFROAD_REFLECT(ColliderHandler)
 
 void ColliderHandler::onTriggerEnter(SceneNode& other) {
-    if (other.compareTag("Player")) failRun(*this);
+    if (other.compareTag("Player")) failRun(*this, cause);
 }
 
 void GameEnd::reflect(TypeBuilder<GameEnd>&) {}
@@ -64,9 +64,9 @@ OFFROAD_REFLECT(GameEnd)
 
 void GameEnd::onTriggerEnter(SceneNode& other) {
     SceneNode* parent = other.parent();
-    logInfo(parent ? parent->name() : std::string());
+    logDebug(parent ? parent->name() : std::string());
     if (!other.compareTag("Player")) return;
-    failRun(*this);
+    failRun(*this, FailCause::Fell);
     // The vehicle's "Player" colliders sit two levels below the node with its body.
     SceneNode* vehicle = parent ? parent->parent() : nullptr;
     if (PhysicsBody* body = vehicle ? vehicle->getComponent<PhysicsBody>() : nullptr) body->setKinematic(true);

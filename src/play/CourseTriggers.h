@@ -4,10 +4,11 @@
 //   PointHandler          a checkpoint: advances the chain, re-aims the arrow, removes itself
 //   finish                starts the vehicle's finish sequence (until the complete dialog shows)
 //   ColliderForGameOver   a volume on the vehicle: touching "Ground" fails the run
-//   ColliderHandler       the vehicle entering fails the run
+//   ColliderHandler       the vehicle entering fails the run, for the volume's `cause`
 //   GameEnd               the vehicle entering fails the run and freezes the vehicle's body
 
 #include "platform/Component.h"
+#include "play/LevelPlay.h"
 
 class PointHandler : public Component {
     OFFROAD_COMPONENT(PointHandler)
@@ -30,6 +31,7 @@ public:
 class ColliderHandler : public Component {
     OFFROAD_COMPONENT(ColliderHandler)
 public:
+    FailCause cause = FailCause::Fell;  ///< what the fail dialog says: water, a fall, …
     void onTriggerEnter(SceneNode& other) override;
 };
 

@@ -67,6 +67,7 @@ void FinalPositionScript::ActivateParking() {
     if (SceneNode* help = HelpText.get()) help->setActive(false);
     if (ImageWidget* image = present(parkingImage, "parkingImage")) image->setFillAmount(0);
     isReadyTostartParking = true;
+    if (GameplayScript* level = scene().findFirstActive<GameplayScript>()) level->finishStarted();
     SceneNode* cameraNode = scene().find("Main Camera");
     auto* camera = cameraNode ? cameraNode->getComponent<ChaseCamera>() : nullptr;
     if (present(camera, "Main Camera")) camera->GameCompleted();

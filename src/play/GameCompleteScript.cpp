@@ -28,7 +28,7 @@ void GameCompleteScript::NextButtonClicked() {
     store.setInt(kCurrentLevel, next);
     if (next <= kLevelCount) services().scenes->loadScene("Level" + std::to_string(next));
     else services().scenes->loadScene("BusSelection");
-    logInfo("Current Level", store.getInt(kCurrentLevel, kCurrentLevelDefault));
+    logDebug("Current Level", store.getInt(kCurrentLevel, kCurrentLevelDefault));
 }
 
 void GameCompleteScript::HomeButtonClicked() { dialogs::leaveToGarage(services()); }

@@ -134,14 +134,33 @@ void GameplayScript::playSound(const char* nodeName) {
     else logWarning("GameplayScript on '", node().name(), "': no sound node '", nodeName, "'");
 }
 
+const char* GameplayScript::failReasonText(FailCause cause) {
+    switch (cause) {
+        case FailCause::Knocks: return "Wrecked: too many knocks";
+        case FailCause::RolledOver: return "The vehicle rolled over";
+        case FailCause::Water: return "The vehicle went into the water";
+        case FailCause::Fell: return "The vehicle fell off the course";
+    }
+    return "";
+}
+
+void GameplayScript::failRun(FailCause cause) {
+    if (runEnded_ || finishing_) return;
+    // The dialog's "Reason" line; a canvas without one still fails the run.
+    if (SceneNode* dialog = GameFailDialog.get())
+        if (SceneNode* line = dialog->findChild("Reason"))
+            if (auto* label = line->getComponent<TextLabel>()) label->setText(failReasonText(cause));
+    ShowGameOver();
+}
+
 void GameplayScript::ShowGameOver() {
-    if (runEnded_) return;
+    if (runEnded_ || finishing_) return;
     runEnded_ = true;
     playSound("LevelFailSound");
     isGameComplete = true;
     ControlsButtonsHide();
     if (SceneNode* d = present(GameFailDialog, "GameFailDialog")) d->setActive(true);
-    logInfo("GameOver");
+    logDebug("GameOver");
     adverts::showInterstitial(services());
     AddCash(0);
 }
@@ -157,11 +176,11 @@ void GameplayScript::ShowGameComplete() {
     if (SceneNode* d = present(GameCompleteDialog, "GameCompleteDialog")) d->setActive(true);
     adverts::showInterstitial(services());
     AddCash(kLevelReward);
-    logInfo("Condition1");
+    logDebug("Condition1");
 }
 
 void GameplayScript::AddCash(int cashWin) {
-    logInfo("condition2");
+    logDebug("condition2");
     SettingsStore& store = *services().store;
     store.setInt(kUserCash, store.getInt(kUserCash, kUserCashDefault) + cashWin);
 }
@@ -170,7 +189,7 @@ void GameplayScript::PauseButtonClicked() {
     ControlsButtonsHide();
     ShowPauseDailog();
     services().clock->setTimeScale(0);
-    logInfo("time scale ", services().clock->timeScale());
+    logDebug("time scale ", services().clock->timeScale());
     adverts::showVideoOrInterstitial(services());
 }
 

@@ -3,7 +3,8 @@
 // the checkpoint chain, runs the level timer and performs the two ends of a run (game over and
 // game complete), each with its sound, dialog, advert and cash. A run ends once: the first of
 // ShowGameOver / ShowGameComplete wins and later calls do nothing, so one finish cannot pay
-// twice or show both dialogs.
+// twice or show both dialogs. Once the finish sequence has started, a fail no longer counts:
+// the player crossed the line, so the finish wins.
 
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ public:
     void PauseButtonClicked();
     void ShowPauseDailog();
 
+    void failRun(FailCause cause) override;
+    void finishStarted() override { finishing_ = true; }
+    /// The fail dialog's line for `cause`.
+    static const char* failReasonText(FailCause cause);
+
     /// True once this run has ended (failed or completed).
     bool runEnded() const { return runEnded_; }
 
@@ -66,4 +72,5 @@ private:
     void playSound(const char* nodeName);
 
     bool runEnded_ = false;
+    bool finishing_ = false;
 };

@@ -53,7 +53,7 @@ void PauseMenuScript::PauseButtonClicked() {
     isGamePaused = true;
     ShowPauseDailog();
     services().clock->setTimeScale(0);
-    logInfo("time scale ", services().clock->timeScale());
+    logDebug("time scale ", services().clock->timeScale());
     adverts::showVideoOrInterstitial(services());
 }
 

@@ -8,7 +8,7 @@ void TestScript::reflect(TypeBuilder<TestScript>& t) { t.field("Cube", &TestScri
 OFFROAD_REFLECT(TestScript)
 
 void TestScript::onTriggerEnter(SceneNode& other) {
-    logInfo("Tick");
+    logDebug("Tick");
     if (SceneNode* cube = present(Cube, "Cube")) cube->setActive(true);
-    if (other.name() == "4x4 jeep") logInfo(other.tag());
+    if (other.name() == "4x4 jeep") logDebug(other.tag());
 }

@@ -24,7 +24,7 @@ void stopFollowingVelocity(SceneNode* cameraNode) {
 
 void CarController::onContactBegin(const Contact& contact) {
     if (!contact.other || !contact.other->compareTag("hurdle")) return;
-    logWarning("CollideWith", contact.other->name());
+    logDebug("CollideWith", contact.other->name());
     ImageWidget* bar = present(healthbar, "healthbar");
     if (bar && bar->fillAmount() > 0) bar->setFillAmount(bar->fillAmount() - kHurdleDamage);
 }
@@ -48,12 +48,15 @@ void CarController::cameramoveonfail() {
 }
 
 void CarController::showgamecomplete() {
-    if (LevelPlay* level = present(scene().findFirstActive<LevelPlay>(), "GameplayScript")) level->ShowGameOver();
+    if (LevelPlay* level = present(scene().findFirstActive<LevelPlay>(), "GameplayScript")) level->failRun(FailCause::Knocks);
 }
 
 void CarController::gamecompleteanim() {
     isgameover = true;
-    if (LevelPlay* level = present(scene().findFirstActive<LevelPlay>(), "GameplayScript")) level->ControlsButtonsHide();
+    if (LevelPlay* level = present(scene().findFirstActive<LevelPlay>(), "GameplayScript")) {
+        level->finishStarted();
+        level->ControlsButtonsHide();
+    }
     stopFollowingVelocity(present(mycamera, "mycamera"));
     invoke("gamecompletefinal", kSequenceDelay);
 }

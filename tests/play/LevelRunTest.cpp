@@ -4,6 +4,10 @@
 #include "GameFixture.h"
 
 #include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "platform/Log.h"
 
 #include "frontend/ProgressKeys.h"
 #include "platform/Feedback.h"
@@ -148,6 +152,71 @@ TEST_F(LevelRun, AWreckDuringTheFinishSequenceDoesNotUndoTheFinish) {
     EXPECT_FALSE(shown("/Canvas/Fail Dialog"));
     EXPECT_EQ(cash(), 1000);
     EXPECT_EQ(component<SoundEmitter>("/LevelFailSound").playCount(), 0);
+}
+
+TEST_F(LevelRun, AFailVolumeAfterTheFinishLineIsIgnored) {
+    startLevel([](SettingsStore& s) { s.setInt(kUserCash, 0); });
+    pressOk();
+    driveInto("/Finish");
+    seconds(1);
+    driveInto("/Fall Zone");  // over the edge just past the line
+    EXPECT_FALSE(shown("/Canvas/Fail Dialog"));
+    ASSERT_TRUE(runUntil([&] { return shown("/Canvas/Complete Dialog"); }, 5));
+    seconds(5);
+    EXPECT_FALSE(shown("/Canvas/Fail Dialog"));
+    EXPECT_EQ(cash(), 1000);
+}
+
+TEST_F(LevelRun, TheFailDialogSaysWhy) {
+    struct Case {
+        const char* level;
+        std::function<void()> fail;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Level1", [&] { component<ImageWidget>("/Canvas/HUD/Damage").setFillAmount(0); }, "Wrecked: too many knocks"},
+        {"Level1",
+         [&] {  // upside down on the ground beside the start
+             SceneNode& body = car().node();
+             body.setRotation(Quat::axisAngle(Vec3{0, 0, 1}, 180) * body.rotation());
+             teleport(body, body.position() + Vec3{0, 1.5f, 0});
+         },
+         "The vehicle rolled over"},
+        {"Level2", [&] { driveInto("/Water 1"); }, "The vehicle went into the water"},
+        {"Level1", [&] { driveInto("/Fall Zone"); }, "The vehicle fell off the course"},
+    };
+    if (assets_.empty()) assets_ = copyAssets();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        start(c.level, assets_, [&](SettingsStore& s) { s.setInt(kCurrentLevel, c.level[5] - '0'); });
+        frames(2);
+        pressOk();
+        EXPECT_EQ(component<TextLabel>("/Canvas/Fail Dialog/Reason").text, "");
+        c.fail();
+        ASSERT_TRUE(runUntil([&] { return shown("/Canvas/Fail Dialog"); }, 8));
+        EXPECT_EQ(component<TextLabel>("/Canvas/Fail Dialog/Reason").text, c.reason);
+    }
+}
+
+TEST_F(LevelRun, NormalPlayLeavesTheLogQuietUnlessDebugLinesAreAskedFor) {
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug lines on" : "normal play");
+        startLevel([](SettingsStore& s) { s.setInt(kUserCash, 0); });
+        std::vector<std::string> lines;
+        logging::setSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        logging::setMinLevel(debug ? LogLevel::Debug : LogLevel::Info);
+        pressOk();
+        teleport(car().node(), node("/Levels/Level 1/Rock 2").position() + Vec3{0, 2.5f, 0});
+        seconds(1);
+        driveInto("/Finish");
+        ASSERT_TRUE(runUntil([&] { return shown("/Canvas/Complete Dialog"); }, 6));
+        logging::setSink(nullptr);
+        logging::setMinLevel(LogLevel::Info);
+        std::string all;
+        for (const std::string& l : lines) all += l + "\n";
+        for (const char* chatter : {"CollideWith", "Condition1", "condition2"})
+            EXPECT_EQ(all.find(chatter) != std::string::npos, debug) << chatter << "\n" << all;
+    }
 }
 
 TEST_F(LevelRun, CompletingUnlocksOnlyTheNewestLevel) {
