@@ -8,8 +8,10 @@ if(TARGET offroad_desktop)
     ${desktop_test_dir}/GeometryTest.cpp
     ${desktop_test_dir}/EffectsTest.cpp
     ${desktop_test_dir}/AudioDeviceTest.cpp
+    ${desktop_test_dir}/ScreenLayoutTest.cpp
   )
   target_include_directories(desktop_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_compile_definitions(desktop_unit_tests PRIVATE OFFROAD_SHIPPED_ASSETS="${OFFROAD_ASSETS_DIR}")
   target_link_libraries(desktop_unit_tests PRIVATE offroad_desktop offroad_app offroad_warnings GTest::gtest_main)
   gtest_discover_tests(desktop_unit_tests)
 

@@ -167,15 +167,19 @@ void vehicle(Painter& p, int index, bool withGround) {
     p.fill(circle({right - 0.02f, bodyTop + 0.03f}, 0.02f), Color{1, 0.95f, 0.7f, 1});  // headlight
 }
 
+struct Landscape {
+    const char* name;  ///< what the player sees: cards showing it are labelled so
+    Color skyTop, skyLow, far, near, sun;
+};
+constexpr Landscape kLandscapes[4] = {
+    {"Hills", {0.35f, 0.6f, 0.95f}, {0.75f, 0.88f, 1.0f}, {0.45f, 0.62f, 0.4f}, {0.3f, 0.5f, 0.2f}, {1, 0.95f, 0.7f}},
+    {"Desert", {0.95f, 0.55f, 0.3f}, {1.0f, 0.85f, 0.55f}, {0.85f, 0.62f, 0.38f}, {0.76f, 0.55f, 0.3f}, {1, 0.9f, 0.5f}},
+    {"Snow", {0.5f, 0.65f, 0.85f}, {0.88f, 0.92f, 0.98f}, {0.78f, 0.82f, 0.9f}, {0.95f, 0.96f, 1.0f}, {1, 1, 0.95f}},
+    {"Night", {0.15f, 0.2f, 0.4f}, {0.5f, 0.45f, 0.6f}, {0.25f, 0.3f, 0.35f}, {0.2f, 0.28f, 0.18f}, {0.95f, 0.95f, 0.85f}},
+};
+
 void landscape(Painter& p, int variant) {
-    struct Theme { Color skyTop, skyLow, far, near, sun; };
-    constexpr Theme kThemes[4] = {
-        {{0.35f, 0.6f, 0.95f}, {0.75f, 0.88f, 1.0f}, {0.45f, 0.62f, 0.4f}, {0.3f, 0.5f, 0.2f}, {1, 0.95f, 0.7f}},
-        {{0.95f, 0.55f, 0.3f}, {1.0f, 0.85f, 0.55f}, {0.85f, 0.62f, 0.38f}, {0.76f, 0.55f, 0.3f}, {1, 0.9f, 0.5f}},
-        {{0.5f, 0.65f, 0.85f}, {0.88f, 0.92f, 0.98f}, {0.78f, 0.82f, 0.9f}, {0.95f, 0.96f, 1.0f}, {1, 1, 0.95f}},
-        {{0.15f, 0.2f, 0.4f}, {0.5f, 0.45f, 0.6f}, {0.25f, 0.3f, 0.35f}, {0.2f, 0.28f, 0.18f}, {0.95f, 0.95f, 0.85f}},
-    };
-    const Theme& t = kThemes[std::clamp(variant, 0, 3)];
+    const Landscape& t = kLandscapes[std::clamp(variant, 0, 3)];
     float w = p.aspect();
     p.gradient(t.skyTop, t.skyLow);
     p.fill(circle({w * 0.78f, 0.22f}, 0.08f), t.sun);
@@ -338,6 +342,11 @@ void background(Painter& p, std::string_view name) {
 }
 
 }  // namespace
+
+std::string_view landscapeShown(std::string_view name) {
+    if (int n = numbered(name, "environment_"); n >= 1 && n <= 3) return kLandscapes[n - 1].name;
+    return {};
+}
 
 bool paintPicture(std::string_view name, PaintedImage& out) {
     if (int n = numbered(name, "vehicle_icon_"); n >= 1 && n <= 8) {

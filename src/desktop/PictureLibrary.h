@@ -41,6 +41,10 @@ struct PaintedImage {
 /// Paints a texture picture by name; false when the name is not a painted one. Pure, for tests.
 bool paintPicture(std::string_view name, PaintedImage& out);
 
+/// The kind of land an "environment_N" picture shows ("Hills", "Desert", "Snow"), for the
+/// cards that name it; empty for any other picture.
+std::string_view landscapeShown(std::string_view name);
+
 class PictureLibrary {
 public:
     PictureLibrary() = default;

@@ -89,7 +89,11 @@ void HorizontalScrollSnapTest::fireZoomIn() {
 void HorizontalScrollSnapTest::onFirstFrame() {
     resetTimeScale();
     if (AdService* a = ads()) a->initialize(advertGameId);
-    minbuttonNum = 0;
+    // The garage opens on the vehicle the next level will use, so Play keeps the player's
+    // choice; a stored vehicle that is not owned (or not a vehicle) falls back to the first.
+    int selected = store().getInt(kSelectedBus, kSelectedBusDefault);
+    bool ownedChoice = selected >= 1 && selected <= static_cast<int>(btn.size()) && vehicleStatus(store(), selected) == kBusOwned;
+    minbuttonNum = ownedChoice ? selected - 1 : 0;
     btnLength = static_cast<int>(btn.size());
     distance.assign(btn.size(), 0.0f);
     distPosition.assign(btn.size(), 0.0f);
@@ -98,12 +102,19 @@ void HorizontalScrollSnapTest::onFirstFrame() {
     if (!setShown(selectButton, "selectButton", true) || !setShown(ownedImage, "ownedImage", true) ||
         !setShown(Locked, "Locked", false) || !setShown(demoCoin, "demoCoin", false))
         return;
-    int completed = store().getInt(kCurrentLevel, kCurrentLevelDefault) - 1;
-    if (!setText(LevelCompletedText, "LevelCompletedText", std::to_string(completed))) return;
+    if (!setText(LevelCompletedText, "LevelCompletedText", std::to_string(levelsCompleted(store())))) return;
     UiRect* first = buttonRect(0);
     UiRect* second = buttonRect(1);
     if (!first || !second) return;
     buttondistance = static_cast<int>(std::fabs(second->layoutX() - first->layoutX()));
+    if (minbuttonNum != 0) {
+        // Start at rest on the chosen vehicle rather than gliding there from the first.
+        step(minbuttonNum);
+        SceneNode* strip = present(panel, "panel");
+        UiRect* stripRect = strip ? present(strip->getComponent<UiRect>(), "panel (a layout rectangle)") : nullptr;
+        if (UiRect* current = buttonRect(static_cast<size_t>(minbuttonNum)); current && stripRect)
+            stripRect->setLayoutX(-current->layoutX());
+    }
     if (AdService* a = ads()) a->loadRewarded();
 }
 
@@ -236,8 +247,9 @@ void HorizontalScrollSnapTest::YesButtonClickedBuyDialog() {
     store().save();
     showCash(store().getInt(kUserCash, kUserCashDefault));
     if (vehicle != minbuttonNum + 1) return;
+    // The padlock goes with the purchase, not at the next refresh.
     if (setText(BusPriceText, "BusPriceText", "") && setShown(demoCoin, "demoCoin", false) &&
-        setShown(selectButton, "selectButton", true))
+        setShown(lockedimage, "lockedimage", false) && setShown(selectButton, "selectButton", true))
         setShown(ownedImage, "ownedImage", true);
 }
 

@@ -1,7 +1,5 @@
 #include "frontend/LevelSelectionScript.h"
 
-#include <algorithm>
-
 #include "frontend/ProgressKeys.h"
 #include "frontend/ProgressRules.h"
 #include "platform/AdService.h"
@@ -18,13 +16,7 @@ OFFROAD_REFLECT(LevelSelectionScript)
 
 void LevelSelectionScript::onFirstFrame() {
     resetTimeScale();
-    int unlocked = store().getInt(kTotalLevels, kTotalLevelsDefault);
-    for (auto& lock : locks)
-        if (!setShown(lock, "locks", true)) return;
-    // 11 after the last level: every marker that exists is hidden, never more.
-    int open = std::clamp(unlocked, 0, static_cast<int>(locks.size()));
-    for (int i = 0; i < open; ++i)
-        if (!setShown(locks[static_cast<size_t>(i)], "locks", false)) return;
+    showLevelLocks(locks);
 }
 
 void LevelSelectionScript::LevelButtonClicked(int level) {

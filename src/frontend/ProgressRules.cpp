@@ -46,3 +46,7 @@ bool isLevelUnlocked(const SettingsStore& store, int level) {
     int unlocked = std::min(store.getInt(kTotalLevels, kTotalLevelsDefault), kLevelCount);
     return level >= 1 && level <= unlocked;
 }
+
+int levelsCompleted(const SettingsStore& store) {
+    return std::clamp(store.getInt(kTotalLevels, kTotalLevelsDefault) - 1, 0, kLevelCount);
+}

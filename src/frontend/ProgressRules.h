@@ -37,3 +37,7 @@ int addCash(SettingsStore& store, int amount);
 
 /// Whether level `level` may be started: 1 to "totalLevels", at most the 10 levels that exist.
 bool isLevelUnlocked(const SettingsStore& store, int level);
+
+/// Levels the player has completed: "totalLevels" minus 1, from 0 to the 10 levels that exist.
+/// Unlike "CurrentLevel", it does not move when a level is replayed or merely chosen.
+int levelsCompleted(const SettingsStore& store);

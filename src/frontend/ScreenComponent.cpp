@@ -1,11 +1,15 @@
 #include "frontend/ScreenComponent.h"
 
+#include <algorithm>
+
+#include "frontend/ProgressKeys.h"
 #include "platform/AppHost.h"
 #include "platform/Feedback.h"
 #include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -49,6 +53,16 @@ int ScreenComponent::listedPrice(const std::vector<int>& prices, int vehicle) co
     if (vehicle >= 2 && entry < prices.size()) return prices[entry];
     logWarning(typeInfo().name, " on '", node().name(), "': busPrices has no price for vehicle ", vehicle);
     return -1;
+}
+
+bool ScreenComponent::showLevelLocks(const std::vector<Handle<SceneNode>>& locks) {
+    for (auto& lock : locks)
+        if (!setShown(lock, "locks", true)) return false;
+    // 11 after the last level: every marker that exists is hidden, never more.
+    int open = std::clamp(store().getInt(kTotalLevels, kTotalLevelsDefault), 0, static_cast<int>(locks.size()));
+    for (int i = 0; i < open; ++i)
+        if (!setShown(locks[static_cast<size_t>(i)], "locks", false)) return false;
+    return true;
 }
 
 void ScreenComponent::resetTimeScale() const { services().clock->setTimeScale(1.0f); }

@@ -29,6 +29,9 @@ protected:
     /// Price of vehicle `vehicle` in a list that starts at vehicle 2, or −1 after a log line
     /// when the list has no entry for it.
     int listedPrice(const std::vector<int>& prices, int vehicle) const;
+    /// Shows the lock marker of every level not yet unlocked and hides the others (marker i
+    /// belongs to level i + 1); false after a log line when a marker is missing.
+    bool showLevelLocks(const std::vector<Handle<SceneNode>>& locks);
     void resetTimeScale() const;
     void loadScene(std::string_view name) const;
     void openUrl(std::string_view url) const;

@@ -137,10 +137,61 @@ TEST_F(GarageTest, PurchaseLeavesTheChangeAndOwnsTheVehicle) {
     EXPECT_EQ(text(kCash), "1000");
     EXPECT_EQ(text(kPrice), "");
     EXPECT_TRUE(shown(kPlay));
+    EXPECT_FALSE(shown("/Canvas/Lock Picture")) << "the padlock goes with the purchase";
     ASSERT_EQ(click(kPlay), "");
     frames(1);
     EXPECT_EQ(sceneName(), "LevelSelection");
     EXPECT_EQ(stored(kSelectedBus), 4);
+}
+
+TEST_F(GarageTest, OpensOnTheSelectedVehicleWhenItIsOwned) {
+    // Rows: the stored choice, whether vehicle 4 is owned, and the vehicle the garage opens on.
+    struct Case {
+        int selected;
+        bool ownsFour;
+        int opensOn;
+    } cases[] = {
+        {4, true, 4},   // the player's own choice
+        {4, false, 1},  // not owned: the first vehicle
+        {8, false, 1},
+        {9, true, 1},   // no such vehicle
+        {1, true, 1},
+    };
+    const char* names[] = {"4X4 Jeep", "Cargo Truck", "Six Wheeler", "Raid Truck", "4x4 S.U.V", "Army Truck", "Army 6x6", "Offroad Jeep"};
+    for (const Case& c : cases) {
+        newInstallation();
+        progress().setInt(kSelectedBus, c.selected);
+        progress().setInt(busStatusKey(4), c.ownsFour ? 1 : 0);
+        open();
+        EXPECT_EQ(text(kName), names[c.opensOn - 1]) << c.selected;
+        EXPECT_LT(std::fabs(offsetOf(c.opensOn - 1)), 1.0f) << "at rest on it at once";
+        EXPECT_TRUE(shown("/Canvas/Showroom/Vehicle " + std::to_string(c.opensOn))) << c.selected;
+        EXPECT_TRUE(shown(kPlay)) << c.selected;
+        ASSERT_EQ(click(kPlay), "");
+        frames(1);
+        EXPECT_EQ(stored(kSelectedBus), c.opensOn) << "Play keeps the vehicle shown";
+    }
+}
+
+TEST_F(GarageTest, LevelsCompletedCountsTheUnlockedLevels) {
+    // Rows: stored "totalLevels" (0: absent) and "CurrentLevel", and the count shown.
+    struct Case {
+        int totalLevels, currentLevel;
+        const char* shows;
+    } cases[] = {
+        {0, 0, "0"},    // a new installation
+        {2, 1, "1"},    // level 1 finished, then the player went home
+        {2, 5, "1"},    // a locked level chosen elsewhere counts for nothing
+        {6, 3, "5"},    // replaying an earlier level
+        {11, 11, "10"}, // after the last level's next button
+    };
+    for (const Case& c : cases) {
+        newInstallation();
+        if (c.totalLevels) progress().setInt(kTotalLevels, c.totalLevels);
+        if (c.currentLevel) progress().setInt(kCurrentLevel, c.currentLevel);
+        open();
+        EXPECT_EQ(text("/Canvas/Top Bar/Levels Completed/Count"), c.shows) << c.totalLevels << " " << c.currentLevel;
+    }
 }
 
 TEST_F(GarageTest, PurchaseSurvivesTheGameBeingKilledStraightAfter) {
@@ -219,6 +270,13 @@ TEST_F(GarageTest, OnlyAFinishedVideoPays) {
         EXPECT_EQ(stored(kUserCash), c.cash) << static_cast<int>(c.viewer);
         EXPECT_EQ(text(kCash), c.cash ? std::to_string(c.cash) : " 0") << static_cast<int>(c.viewer);
     }
+}
+
+TEST_F(GarageTest, MenuLeadsBackToTheMainMenu) {
+    open();
+    ASSERT_EQ(click("/Canvas/Menu"), "");
+    frames(1);
+    EXPECT_EQ(sceneName(), "MainMenu");
 }
 
 TEST_F(GarageTest, StoreLinksOpenTheConfiguredAddresses) {

@@ -74,6 +74,7 @@ TEST_F(FrontendTest, LevelButtonClicksShowsLoadingAndAsksForAnInterstitial) {
 }
 
 TEST_F(FrontendTest, ScrollingSelectionStoresTheLevelAndGoesToTheEnvironments) {
+    progress().setInt(kTotalLevels, 8);
     launch("LevelSelectionScroll");
     frames(1);
     EXPECT_NE(click("/Canvas/Level View/Content/Level 8"), "") << "outside the view until dragged in";
@@ -84,7 +85,7 @@ TEST_F(FrontendTest, ScrollingSelectionStoresTheLevelAndGoesToTheEnvironments) {
     EXPECT_EQ(sceneName(), "Environment Selection");
     EXPECT_EQ(stored(kCurrentLevel), 8);
     frames(1);
-    ASSERT_EQ(click("/Canvas/Forest"), "");
+    ASSERT_EQ(click("/Canvas/Desert"), "");
     frames(1);
     EXPECT_EQ(sceneName(), "BusSelection");
 
@@ -93,6 +94,24 @@ TEST_F(FrontendTest, ScrollingSelectionStoresTheLevelAndGoesToTheEnvironments) {
     ASSERT_EQ(click("/Canvas/Back"), "");
     frames(1);
     EXPECT_EQ(sceneName(), "MainMenu");
+}
+
+TEST_F(FrontendTest, ScrollingSelectionShowsLocksAndNeverStoresALockedLevel) {
+    progress().setInt(kTotalLevels, 3);
+    launch("LevelSelectionScroll");
+    frames(1);
+    const std::string content = "/Canvas/Level View/Content/";
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_EQ(shown(content + "Lock " + std::to_string(level)), level > 3) << "level " << level;
+    EXPECT_EQ(click(content + "Level 4"), content + "Level 4 is covered by " + content + "Lock 4");
+    // However the handler is reached, a locked level is not stored as the choice.
+    UiSystem::nodeAt(scene(), "/Level Selection")->sendMessage("LevelButtonClicked", 4);
+    frames(1);
+    EXPECT_EQ(sceneName(), "LevelSelectionScroll");
+    EXPECT_FALSE(progress().hasKey(kCurrentLevel));
+    ASSERT_EQ(click(content + "Level 3"), "");
+    frames(1);
+    EXPECT_EQ(stored(kCurrentLevel), 3);
 }
 
 TEST_F(FrontendTest, LevelTitleShowsTheStoredLevelAndItsContent) {

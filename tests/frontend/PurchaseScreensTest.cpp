@@ -120,10 +120,8 @@ TEST_F(PurchaseScreensTest, ForkSellsTheSecondVehicleForExactlyItsPrice) {
     EXPECT_EQ(sceneName(), "demo_level");
     EXPECT_EQ(stored(kSelectedBus), 2);
 
-    // Owned in the garage and on the stepper too.
+    // Owned in the garage, which opens on it as the chosen vehicle, and on the stepper too.
     restart("BusSelection");
-    frames(1);
-    ASSERT_EQ(click("/Canvas/Next"), "");
     frames(1);
     EXPECT_EQ(text("/Canvas/Vehicle Name"), "Cargo Truck");
     EXPECT_TRUE(shown("/Canvas/Play"));

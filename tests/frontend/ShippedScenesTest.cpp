@@ -62,3 +62,24 @@ TEST_F(FrontendTest, EveryShownButtonLiesOnScreenAndTakesThePointer) {
         visit(scene().root());
     }
 }
+
+TEST_F(FrontendTest, AddedMenuEntriesAreNamedForWhereTheyLead) {
+    // Rows: the entries that are not the classic screens' own buttons, their label, and the
+    // screen they open. None promises more than that screen gives.
+    struct Entry {
+        const char *scene, *button, *label, *opens;
+    } entries[] = {
+        {"MainMenu", "/Canvas/Menu Buttons/Browse Levels", "Browse Levels", "LevelSelectionScroll"},
+        {"LevelSelection", "/Canvas/Free Drive", "Free Drive", "BusSelectionNew"},
+        {"LevelSelection", "/Canvas/Demo Drive", "Demo Drive", "TestBusSelection"},
+        {"BusSelection", "/Canvas/Menu", "Menu", "MainMenu"},
+    };
+    for (const Entry& e : entries) {
+        restart(e.scene);
+        frames(1);
+        EXPECT_EQ(text(std::string(e.button) + "/Label"), e.label) << e.scene;
+        ASSERT_EQ(click(e.button), "") << e.scene;
+        frames(1);
+        EXPECT_EQ(sceneName(), e.opens) << e.button;
+    }
+}
