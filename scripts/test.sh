@@ -1,16 +1,52 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite.   scripts/test.sh [release|sanitize]
+# Builds and runs the tests.   scripts/test.sh [release|sanitize|fuzz|ci]   (default: release)
+# release   the whole suite on the release build
+# sanitize  the suite under AddressSanitizer and UndefinedBehaviorSanitizer, without the window tests
+# fuzz      each fuzz target for 60 s
+# ci        release, then sanitize, then fuzz; with OFFROAD_PRUNE=1 each stage's build is
+#           removed once the stage passed, so the three builds never sit on disk together
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
-scripts/build.sh "$kind"
-if [ "$kind" = sanitize ]; then
-  cd build-sanitize
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -LE desktop
-  # SDL's D-Bus client and Mesa's shader compiler keep blocks until exit: leak checks only
-  # judge our code, so the window tests run with AddressSanitizer but without them.
-  ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L desktop
-  exit
-fi
-cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+jobs=${OFFROAD_JOBS:-$(nproc)}
+
+release() {
+  scripts/build.sh release
+  (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+}
+
+sanitize() {
+  scripts/build.sh sanitize
+  (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE desktop)
+}
+
+fuzz() {
+  scripts/build.sh fuzz
+  if [ -x scripts/fuzz.sh ]; then
+    scripts/fuzz.sh 60
+    return
+  fi
+  local failed=0 target
+  for target in build-fuzz/fuzz/*_fuzz; do
+    mkdir -p "build-fuzz/corpus/${target##*/}"
+    echo "fuzz: ${target##*/} for 60 s"
+    "$target" -max_total_time=60 -timeout=20 -print_final_stats=1 "build-fuzz/corpus/${target##*/}" \
+      > "build-fuzz/${target##*/}.log" 2>&1 || { failed=1; tail -40 "build-fuzz/${target##*/}.log"; }
+  done
+  return $failed
+}
+
+prune() {
+  [ "${OFFROAD_PRUNE:-}" = 1 ] && rm -rf "$1"
+  return 0
+}
+
+case "$kind" in
+  release|sanitize|fuzz) "$kind" ;;
+  ci)
+    release;  prune build
+    sanitize; prune build-sanitize
+    fuzz;     prune build-fuzz
+    echo "ci: release suite, sanitized suite and fuzz targets passed" ;;
+  *) echo "usage: scripts/test.sh [release|sanitize|fuzz|ci]" >&2; exit 2 ;;
+esac

@@ -14,7 +14,8 @@ if(TARGET offroad_desktop)
   target_compile_definitions(desktop_unit_tests PRIVATE OFFROAD_SHIPPED_ASSETS="${OFFROAD_ASSETS_DIR}")
   target_link_libraries(desktop_unit_tests PRIVATE offroad_desktop offroad_app offroad_warnings GTest::gtest_main)
   gtest_discover_tests(desktop_unit_tests)
-
+endif()
+if(TARGET offroad_desktop AND OFFROAD_WINDOW_TESTS)
   add_executable(desktop_window_tests
     ${desktop_test_dir}/TestDriver.cpp
     ${desktop_test_dir}/WindowTest.cpp

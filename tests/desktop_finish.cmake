@@ -1,5 +1,5 @@
 # The shipped first level driven to its finish by key presses in the real window.
-if(TARGET offroad_desktop)
+if(TARGET offroad_desktop AND OFFROAD_WINDOW_TESTS)
   add_executable(desktop_finish_tests ${CMAKE_CURRENT_LIST_DIR}/desktop/LevelFinishTest.cpp)
   target_include_directories(desktop_finish_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/desktop)
   target_compile_definitions(desktop_finish_tests PRIVATE
