@@ -1,6 +1,7 @@
-add_executable(app_tests ${CMAKE_CURRENT_LIST_DIR}/app/RunnerTest.cpp)
-target_include_directories(app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_compile_definitions(app_tests PRIVATE OFFROAD_SIM="$<TARGET_FILE:offroad-sim>")
+add_executable(app_tests ${CMAKE_CURRENT_LIST_DIR}/app/RunnerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/app/JourneyTest.cpp)
+target_include_directories(app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(app_tests PRIVATE OFFROAD_SIM="$<TARGET_FILE:offroad-sim>"
+                           OFFROAD_JOURNEY_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/app/journey/loop.txt")
 target_link_libraries(app_tests PRIVATE offroad_warnings GTest::gtest_main)
 add_dependencies(app_tests offroad-sim)
 gtest_discover_tests(app_tests)

@@ -59,8 +59,9 @@ std::optional<std::vector<ScriptAction>> parseRunnerScript(const std::string& te
             return fail("\"at <seconds> <action> ...\"");
         a.at = t;
         const std::string& verb = w[2];
-        auto numbers = [&](size_t from, size_t count, float* out) {
-            if (w.size() != from + count) return false;
+        // Reads `count` numbers from word `from` on, which must end the line `extra` words early.
+        auto numbers = [&](size_t from, size_t count, float* out, size_t extra = 0) {
+            if (w.size() != from + count + extra) return false;
             for (size_t i = 0; i < count; ++i) {
                 double v;
                 if (!parseNumber(w[from + i], v)) return false;
@@ -72,6 +73,11 @@ std::optional<std::vector<ScriptAction>> parseRunnerScript(const std::string& te
             a.kind = verb == "click" ? ScriptAction::Kind::Click : ScriptAction::Kind::Text;
             a.path = tail(line, 3);
             if (a.path.empty()) return fail("a node path after \"" + verb + "\"");
+        } else if (verb == "wait") {
+            bool scene = w.size() >= 5 && w[3] == "scene";
+            a.kind = scene ? ScriptAction::Kind::WaitScene : ScriptAction::Kind::WaitShown;
+            a.path = tail(line, scene ? 4 : 3);
+            if (a.path.empty()) return fail("\"wait scene <name>\" or \"wait <node path>\"");
         } else if (verb == "axis") {
             a.kind = ScriptAction::Kind::Axis;
             // Axis names may hold a space ("Mouse X"): the value is the last word.
@@ -111,7 +117,7 @@ std::optional<std::vector<ScriptAction>> parseRunnerScript(const std::string& te
         } else if (verb == "pointer") {
             a.kind = ScriptAction::Kind::Pointer;
             float p[2];
-            if (w.size() != 6 || !numbers(3, 2, p)) return fail("\"pointer <x> <y> down|move|up\"");
+            if (!numbers(3, 2, p, 1)) return fail("\"pointer <x> <y> down|move|up\"");
             if (w[5] == "down") a.phase = PointerPhase::Down;
             else if (w[5] == "move") a.phase = PointerPhase::Move;
             else if (w[5] == "up") a.phase = PointerPhase::Up;
@@ -123,7 +129,7 @@ std::optional<std::vector<ScriptAction>> parseRunnerScript(const std::string& te
             if (!numbers(3, 3, v)) return fail("\"tilt <x> <y> <z>\"");
             a.vector = {v[0], v[1], v[2]};
         } else {
-            return fail("an action (click, text, axis, key, fire1, drag, pointer, tilt)");
+            return fail("an action (click, text, axis, key, fire1, drag, pointer, tilt, wait)");
         }
         actions.push_back(std::move(a));
     }

@@ -8,8 +8,12 @@
 //   at 3 pointer 640 360 down
 //   at 4 tilt 0.3 0 0
 //   at 5 text /HUD/Timer
+//   at 6 wait scene Level2
+//   at 6 wait /Complete Dialog
 //
-// Times are real seconds since the run started, so a paused game still takes clicks.
+// Times are real seconds since the run started, so a paused game still takes clicks. A wait
+// holds the script until its scene is loaded or its node is shown; the lines after it keep
+// their spacing from the moment the wait ended.
 
 #include <optional>
 #include <string>
@@ -20,10 +24,10 @@
 #include "app/ScriptUi.h"
 
 struct ScriptAction {
-    enum class Kind { Click, Axis, Key, Drag, Pointer, Tilt, Text, Fire1 };
+    enum class Kind { Click, Axis, Key, Drag, Pointer, Tilt, Text, Fire1, WaitScene, WaitShown };
     double at = 0;    ///< s since the run started
     Kind kind = Kind::Click;
-    std::string path;  ///< node path (click, drag, text)
+    std::string path;  ///< node path (click, drag, text, wait), or the scene name a wait waits for
     Axis axis = Axis::Horizontal;
     Key key = Key::Space;
     bool down = false;

@@ -217,13 +217,29 @@ int main(int argc, char** argv) {
                 input.setPointer({a.vector.x, a.vector.y});
                 problem = ui ? ui->pointer(scene, {a.vector.x, a.vector.y}, a.phase) : "no UI system for the pointer";
                 break;
+            case ScriptAction::Kind::WaitScene:
+            case ScriptAction::Kind::WaitShown: break;  // held in the loop below
         }
         if (!problem.empty()) event("script line " + std::to_string(a.line) + ": " + problem);
     };
 
+    auto waitOver = [&](const ScriptAction& a) {
+        if (a.kind == ScriptAction::Kind::WaitScene) return rt.currentSceneName() == a.path;
+        if (a.kind != ScriptAction::Kind::WaitShown) return true;
+        SceneNode* n = rt.scene()->root().findChild(a.path.front() == '/' ? a.path.substr(1) : a.path);
+        return n && n->activeInHierarchy();
+    };
+    double shift = 0;  // s the script was held by waits
     const float dt = static_cast<float>(o.frameDelta);
     while (now < o.seconds - 1e-9 && !rt.quitRequested()) {
-        while (next < script.size() && script[next].at <= now + 1e-9) runAction(script[next++]);
+        while (next < script.size() && script[next].at + shift <= now + 1e-9) {
+            const ScriptAction& a = script[next];
+            if (!waitOver(a)) break;
+            // The lines after a wait keep their spacing from the moment it ended.
+            if (a.kind == ScriptAction::Kind::WaitScene || a.kind == ScriptAction::Kind::WaitShown) shift = now - a.at;
+            else runAction(a);
+            ++next;
+        }
         rt.frame(dt);
         now += o.frameDelta;
         if (!rt.sceneError().empty()) {
@@ -231,6 +247,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (next < script.size() && script[next].at + shift <= now + 1e-9 && !waitOver(script[next]))
+        event("script line " + std::to_string(script[next].line) + ": still waiting for " +
+              (script[next].kind == ScriptAction::Kind::WaitScene ? "scene " : "") + script[next].path);
     if (rt.quitRequested()) event("quit");
     store.flush();
     if (o.dumpStore)

@@ -68,3 +68,35 @@ TEST_F(RunnerTest, BadScriptLineIsRefusedWithItsNumber) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("bad.txt:2: expected \"at <seconds> <action> ...\""), std::string::npos) << r.out;
 }
+
+TEST_F(RunnerTest, APointerPressedAndReleasedOnAButtonPressesIt) {
+    assets.scene("Door", R"({"nodes": [{"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
+      {"name": "Open", "components": [
+        {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        {"type": "ImageWidget"},
+        {"type": "UiButton", "onClick": {"target": ".", "component": "SceneLink", "operation": "Open"}},
+        {"type": "SceneLink", "scene": "Hud"}]}]}]})");
+    // The form the documentation gives: at T pointer X Y down|move|up.
+    assets.write("press.txt", "at 0.1 pointer 600 300 down\nat 0.2 pointer 640 360 move\nat 0.3 pointer 640 360 up\n");
+    SimRun r = runSim(base("Door") + " --seconds 0.5 --script '" + (assets.dir() / "press.txt").string() + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("scene loaded Hud"), std::string::npos) << r.out;
+
+    // Rows: pointer lines the parser refuses.
+    for (const char* bad : {"at 1 pointer 640 360", "at 1 pointer 640 down", "at 1 pointer 640 360 hold", "at 1 pointer 640 360 down now"}) {
+        assets.write("bad.txt", std::string(bad) + "\n");
+        SimRun refused = runSim(base("Door") + " --script '" + (assets.dir() / "bad.txt").string() + "'");
+        EXPECT_EQ(refused.code, 1) << bad;
+        EXPECT_NE(refused.out.find("bad.txt:1: expected"), std::string::npos) << bad << "\n" << refused.out;
+    }
+}
+
+TEST_F(RunnerTest, AWaitHoldsTheLinesAfterItAndSaysWhenItNeverEnds) {
+    assets.write("wait.txt", "at 0.1 wait /Canvas/Score Text\nat 0.2 text /Canvas/Score Text\n"
+                             "at 0.3 wait scene Elsewhere\nat 0.4 text /Canvas/Score Text\n");
+    SimRun r = runSim(base("Hud") + " --seconds 1 --script '" + (assets.dir() / "wait.txt").string() + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("0.200 text /Canvas/Score Text"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("script line 3: still waiting for scene Elsewhere"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("0.400 text"), std::string::npos) << "held by the wait\n" << r.out;
+}
