@@ -133,11 +133,6 @@ def main_camera(start):
                             "components": [{"type": "SmoothLookAt"}],
                             "children": [arrow_part("Shaft", [0, 0, 0], [0, 0, 0], [0.18, 0.18, 0.9]),
                                          arrow_part("Head", [0, 0, 0.45], [0, 45, 0], [0.45, 0.18, 0.45])]}]}
-    roster = {"name": "Roster",
-              "components": [{"type": "OffRoadVehicleManager",
-                              "vehicles": [f"Vehicle {i}" for i in range(1, 9)], "cameraController": "/Main Camera"}],
-              "children": vehicles + [camera]}
-    dump(os.path.join(ASSETS, "prefabs", "Roster.json"), roster)
 
 
 # ---------------------------------------------------------------- terrain
@@ -328,9 +323,14 @@ def level_scene(n, cfg):
     else:
         nodes.append({"name": "Scenery", "children": level_content(c, cfg, pts)})
     yaw = heading(start, pts[1]) if len(pts) > 1 else cfg.get("yaw", 0)
-    nodes.append(main_camera(world(c, *start, 1.0)))
+    camera = main_camera(world(c, *start, 1.0))
+    if not n:
+        camera["children"][0]["active"] = False
+    nodes.append(camera)
     nodes.append({"prefab": "Roster", "position": world(c, *start, 1.0), "rotation": [0, round(yaw, 2), 0],
                   "overrides": [{"node": f"Vehicle {i}/Lift", "active": True} for i in range(1, 9)] if final_bay else []})
+    if not n:  # an open drive: no clock to beat, no level to name, nothing for the arrow to point at
+        canvas_over += [{"node": "HUD/Timer", "active": False}, {"node": "HUD/Level Title", "active": False}]
     canvas_over += [{"node": "Objective Dialog/Title", "component": "TextLabel", "fields": {"text": cfg["title"]}},
                     {"node": "Objective Dialog/Text", "component": "TextLabel", "fields": {"text": cfg["text"]}}]
     canvas = {"prefab": "LevelCanvas", "overrides": canvas_over}

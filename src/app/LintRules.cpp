@@ -22,7 +22,10 @@
 #include "play/GameplayScript.h"
 #include "play/LevelManager.h"
 #include "play/SmoothLookAt.h"
+#include "play/HealthBarTint.h"
 #include "vehicle/CarController.h"
+#include "vehicle/DriveAidsDisplay.h"
+#include "vehicle/meterObjectController.h"
 
 void LintProblems::report(const SceneNode* node, std::string_view field, std::string_view what) {
     std::printf("%s: %s: %.*s: %.*s\n", scene.c_str(), node ? node->path().c_str() : "(scene)", int(field.size()),
@@ -148,6 +151,25 @@ void cameraSlots(const LintScene& s, LintProblems& p) {
     }
 }
 
+// A level's canvas shows the driven vehicle's speed (needle and number), gear, engine speed,
+// drive aids and health.
+void gauges(const LintScene& s, LintProblems& p) {
+    const SceneNode* level = s.carrier<GameplayScript>();
+    if (!level) return;
+    auto need = [&](bool ok, std::string_view field, std::string_view what) {
+        if (!ok) p.report(level, field, what);
+    };
+    const SceneNode* meterNode = s.carrier<meterObjectController>();
+    const meterObjectController* meter = meterNode ? meterNode->getComponent<meterObjectController>() : nullptr;
+    need(meter, "meterObjectController", "no dashboard: the player never sees speed or gear");
+    if (meter) need(meter->Speed && meter->Gear && meter->racingNeedel, "meterObjectController", "speed, gear or needle unset");
+    const SceneNode* aidsNode = s.carrier<DriveAidsDisplay>();
+    const DriveAidsDisplay* aids = aidsNode ? aidsNode->getComponent<DriveAidsDisplay>() : nullptr;
+    need(aids && aids->Rpm && aids->AwdLamp && aids->AbsLamp, "DriveAidsDisplay",
+         "no engine speed or AWD/ABS lamps: Q and E change nothing the player can see");
+    need(s.carrier<HealthBarTint>() != nullptr, "HealthBarTint", "no health bar that reads as the vehicle's health");
+}
+
 // Every call a scene binds must reach its operation, and every scene link a scene of the index.
 void buttonTargets(const LintScene& s, LintProblems& p) {
     for (SceneNode* n : s.nodes) {
@@ -188,6 +210,7 @@ constexpr LintRule kRules[] = {
     {"drive trains: a motor axle and a power curve up to the top rpm", driveTrains},
     {"scene contract: the names and tags the components look up", sceneContract},
     {"camera slots: every roster vehicle on every chase camera", cameraSlots},
+    {"gauges: speed, gear, rpm, AWD/ABS lamps and health on every level canvas", gauges},
     {"button targets: every bound call and scene link resolves", buttonTargets},
     {"button overlaps: no two visible buttons overlap at 1280x720", buttonOverlaps},
 };

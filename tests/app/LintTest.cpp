@@ -66,6 +66,10 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
         "Broken: /LightParent/Gate 1: Arrow: no node with this tag",
         // a reference the loader refuses: reported, and the other scenes still checked
         "Dangling: (scene): load: scenes/Dangling.json: /nodes/0/components/0/GameCompleteDialog",
+        // a level canvas without the gauges
+        "Broken: /Gameplay Handler: meterObjectController: no dashboard",
+        "Broken: /Gameplay Handler: DriveAidsDisplay: no engine speed or AWD/ABS lamps",
+        "Broken: /Gameplay Handler: HealthBarTint: no health bar",
         // the second vehicle drives off without the camera, and its top view is the first's
         "Chase: /Main Camera: target2: empty: the camera never follows vehicle 2",
         "Chase: /Main Camera: toptarget2: /Roster/Vehicle 1/TopViewAnchor is not a node of vehicle 2",
@@ -78,7 +82,7 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
         // a level with no way home, a screen no menu leads to
         "Broken: (scene): flow: no way from this scene back to MainMenu",
         "Lost: (scene): flow: no way to this scene from MainMenu",
-        "offroad-lint: 5 scenes, 14 problems",
+        "offroad-lint: 5 scenes, 17 problems",
     };
     for (const char* line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("Broken: /Menu: Loading"), std::string::npos) << r.out;

@@ -219,6 +219,64 @@ TEST_F(LevelRun, NormalPlayLeavesTheLogQuietUnlessDebugLinesAreAskedFor) {
     }
 }
 
+TEST_F(LevelRun, TheDashboardAndHealthBarReadTheDrivenVehicle) {
+    startLevel();
+    pressOk();
+    runtime().input().setAxis(Axis::Vertical, 1);
+    seconds(5);
+    CarController& driven = car();
+    const std::string dash = "/Canvas/HUD/Dashboard/";
+    const int kmh = std::stoi(component<TextLabel>(dash + "Dial/Speed").text);
+    EXPECT_GT(kmh, 20);
+    EXPECT_NEAR(kmh, driven.speed * 3.6f, 3.0f);
+    EXPECT_EQ(component<TextLabel>(dash + "Gear").text, driven.dispGear);
+    EXPECT_NE(driven.dispGear, "");
+    const std::string rpm = component<TextLabel>(dash + "Rpm").text;
+    EXPECT_NEAR(std::stof(rpm), driven.engine.currentRpm, 150.0f) << rpm;
+    EXPECT_NE(rpm.find(" rpm"), std::string::npos);
+    // The needle turns with the speed, clockwise.
+    EXPECT_NEAR(node(dash + "Dial/Needle Pivot/Needle").localEulerAngles().z, 360.0f - float(kmh), 1.0f);
+
+    // Q and E, as a player presses them: each lamp goes out, and on again.
+    const std::pair<Key, const char*> aids[] = {{Key::Q, "AWD"}, {Key::E, "ABS"}};
+    for (const auto& [key, lamp] : aids) {
+        TextLabel& label = component<TextLabel>(dash + lamp);
+        EXPECT_EQ(label.text, lamp);
+        for (const char* expected : {" off", ""}) {
+            runtime().input().setKey(key, true);
+            frames(2);
+            runtime().input().setKey(key, false);
+            frames(2);
+            EXPECT_EQ(label.text, std::string(lamp) + expected);
+        }
+    }
+    EXPECT_FALSE(driven.awd && !driven.abs) << "both back on";
+
+    // The health bar reads as health: it empties with knocks and turns from green to red.
+    auto& bar = component<ImageWidget>("/Canvas/HUD/Damage");
+    EXPECT_EQ(component<TextLabel>("/Canvas/HUD/Damage/Caption").text, "Health");
+    frames(1);
+    const Color whole = bar.color;
+    bar.setFillAmount(0.1f);
+    frames(1);
+    EXPECT_GT(whole.g, whole.r);
+    EXPECT_GT(bar.color.r, bar.color.g);
+}
+
+TEST_F(LevelRun, FreeDrivesShowNoClockTitleOrArrow) {
+    for (const char* drive : {"FreeMode", "demo_level"}) {
+        SCOPED_TRACE(drive);
+        start(drive);
+        frames(2);
+        pressOk();
+        seconds(1);
+        EXPECT_FALSE(shown("/Canvas/HUD/Timer"));
+        EXPECT_FALSE(shown("/Canvas/HUD/Level Title"));
+        EXPECT_FALSE(shown("/Main Camera/PointerArrowParent"));
+        EXPECT_TRUE(shown("/Canvas/HUD/Dashboard"));
+    }
+}
+
 TEST_F(LevelRun, CompletingUnlocksOnlyTheNewestLevel) {
     struct Case {
         int currentLevel, totalLevels, expectedTotal;
