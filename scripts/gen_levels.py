@@ -310,7 +310,7 @@ def level_scene(n, cfg):
     canvas_extra, canvas_over = [], []
     bays = cfg.get("bays", [])
     for b, idx in enumerate(bays, 1):
-        nodes += bay_nodes(c, b, idx, pts, canvas_extra)
+        nodes += bay_nodes(c, b, idx, pts, canvas_extra, last=b == len(bays))
     if final_bay:
         nodes += final_bay_nodes(c, pts, canvas_extra, canvas_over)
     content = [[] for _ in range(10)]
@@ -382,15 +382,20 @@ def bay_marker():
         {"type": "MeshRenderer", "shape": "box", "color": [1, 0.9, 0.2, 0.8], "castShadow": False}]}
 
 
-def bay_nodes(c, b, idx, pts, canvas_extra):
+def bay_nodes(c, b, idx, pts, canvas_extra, last):
+    """Bay `b` of the level; the bays open one after another, each once the one before is served."""
     if not any(n["name"] == "Parking" for n in canvas_extra):
         canvas_extra.append(parking_canvas("Parking"))
     p, prev = pts[idx], pts[idx - 1]
+    parking = {"type": "ParkingPositionScript", "parkingImage": "/Canvas/Parking",
+               "Buses": [f"/Roster/Vehicle {i}" for i in range(1, 9)]}
+    if not last:
+        parking["nextBay"] = f"/Bay {b + 1}"
     bay = {"name": f"Bay {b}", "position": world(c, *p), "rotation": [0, round(heading(prev, p), 2), 0],
-           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 14], "center": [0, 2, 0]},
-                          {"type": "ParkingPositionScript", "parkingImage": "/Canvas/Parking",
-                           "Buses": [f"/Roster/Vehicle {i}" for i in range(1, 9)]}],
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 14], "center": [0, 2, 0]}, parking],
            "children": [bay_marker()]}
+    if b > 1:
+        bay["active"] = False
     return [bay] + stop_nodes(c, str(b), idx, pts, f"/Bay {b}", "PassengerEndPosition")
 
 
@@ -405,7 +410,9 @@ def final_bay_nodes(c, pts, canvas_extra, canvas_over):
     lift = {"name": "Lift Handler", "components": [{"type": "LifterHanlderScript",
                                                     "lifter": "/Roster/Vehicle 3/Lift",
                                                     "Lifter1": "/Roster/Vehicle 1/Lift",
-                                                    "Lifter2": "/Roster/Vehicle 2/Lift"}]}
+                                                    "Lifter2": "/Roster/Vehicle 2/Lift",
+                                                    "vehicleLifters": [f"/Roster/Vehicle {i}/Lift"
+                                                                       for i in range(1, 9)]}]}
     return [lift, bay] + stop_nodes(c, "Final", len(pts) - 1, pts, None, "PassengerEndPositionFinalPosition")
 
 

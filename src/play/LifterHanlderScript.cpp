@@ -16,6 +16,7 @@ void LifterHanlderScript::reflect(TypeBuilder<LifterHanlderScript>& t) {
         .field("position", &LifterHanlderScript::position)
         .field("moveUp", &LifterHanlderScript::moveUp)
         .field("moveDown", &LifterHanlderScript::moveDown)
+        .field("vehicleLifters", &LifterHanlderScript::vehicleLifters)
         .operation("TouchDownToUpLift", &LifterHanlderScript::TouchDownToUpLift)
         .operation("TouchUpToUpLift", &LifterHanlderScript::TouchUpToUpLift)
         .operation("TouchDownToDownLift", &LifterHanlderScript::TouchDownToDownLift)
@@ -27,6 +28,8 @@ void LifterHanlderScript::onFirstFrame() {
     int vehicle = services().store->getInt(kSelectedBus, kSelectedBusDefault);
     if (vehicle == 1) lifter = Lifter1;
     if (vehicle == 2) lifter = Lifter2;
+    if (vehicle >= 1 && vehicle <= int(vehicleLifters.size()) && vehicleLifters[size_t(vehicle) - 1])
+        lifter = vehicleLifters[size_t(vehicle) - 1];
     moveUp = false;
     moveDown = false;
     speed = 2;

@@ -1,8 +1,11 @@
 #pragma once
 // The vehicle lift, raised and lowered by two held buttons. Its local height, kept within
-// 1.16 … 3.9, gates the final parking bay.
+// 1.16 … 3.9, gates the final parking bay. Each roster vehicle carries its own lift; a scene
+// lists them all in `vehicleLifters`, so whichever vehicle the player drives, its lift moves.
 //   LifterHanlderScript  the lift's behaviour
 //   lifterHandlerScript  a placeholder of the same family with no behaviour
+
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -21,6 +24,7 @@ public:
     Handle<SceneNode> position; ///< declared; not used
     bool moveUp = false;        ///< the raise button is held
     bool moveDown = false;      ///< the lower button is held
+    std::vector<Handle<SceneNode>> vehicleLifters;  ///< the lift of vehicle 1 … 8, in garage order
 
     void TouchDownToUpLift() { moveUp = true; }
     void TouchUpToUpLift() { moveUp = false; }

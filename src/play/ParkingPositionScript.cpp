@@ -14,6 +14,7 @@ void ParkingPositionScript::reflect(TypeBuilder<ParkingPositionScript>& t) {
         .field("parkingImage", &ParkingPositionScript::parkingImage)
         .field("Buses", &ParkingPositionScript::Buses)
         .field("isPassengerIsInTheBus", &ParkingPositionScript::isPassengerIsInTheBus)
+        .field("nextBay", &ParkingPositionScript::nextBay)
         .operation("ActivateParking", &ParkingPositionScript::ActivateParking)
         .operation("DriveBusAgain", &ParkingPositionScript::DriveBusAgain);
 }
@@ -72,5 +73,6 @@ void ParkingPositionScript::DriveBusAgain() {
     isPassengerIsInTheBus = true;
     for (auto& bus : Buses)
         if (PhysicsBody* body = bus ? bus->getComponent<PhysicsBody>() : nullptr) body->setKinematic(false);
+    if (SceneNode* next = nextBay.get()) next->setActive(true);
     node().destroy();
 }

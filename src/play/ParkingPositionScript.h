@@ -21,6 +21,9 @@ public:
     std::vector<Handle<SceneNode>> Buses;  ///< vehicle nodes to snap and freeze, each with a body
     static int PassengerCount;           ///< passengers arrived at the current stop (all bays share it)
     bool isPassengerIsInTheBus = false;  ///< released after the passengers boarded
+    /// The bay that opens once this one is served. A level's bays open one after another, so
+    /// the shared passenger count never releases a bay whose stop nobody has served.
+    Handle<SceneNode> nextBay;
 
     void onFirstFrame() override;
     void onFrame() override;

@@ -19,22 +19,6 @@ Outcome run(const std::string& cmd) { return runCommand(cmd); }
 // Problems of screens whose fix is under way elsewhere; each goes once its scene is mended.
 const char* const kKnownProblems[] = {
     "TestBusSelection: /Canvas/Fork 2: UiRect: overlaps /Canvas/Lock",
-    "BusSelection: (scene): flow: no way from this scene back to MainMenu",
-    "LevelSelection: (scene): flow: no way from this scene back to MainMenu",
-    "BusSelectionNew: (scene): flow: no way from this scene back to MainMenu",
-    "TestBusSelection: (scene): flow: no way from this scene back to MainMenu",
-    "FreeMode: (scene): flow: no way from this scene back to MainMenu",
-    "demo_level: (scene): flow: no way from this scene back to MainMenu",
-    "Level1: (scene): flow: no way from this scene back to MainMenu",
-    "Level2: (scene): flow: no way from this scene back to MainMenu",
-    "Level3: (scene): flow: no way from this scene back to MainMenu",
-    "Level4: (scene): flow: no way from this scene back to MainMenu",
-    "Level5: (scene): flow: no way from this scene back to MainMenu",
-    "Level6: (scene): flow: no way from this scene back to MainMenu",
-    "Level7: (scene): flow: no way from this scene back to MainMenu",
-    "Level8: (scene): flow: no way from this scene back to MainMenu",
-    "Level9: (scene): flow: no way from this scene back to MainMenu",
-    "Level10: (scene): flow: no way from this scene back to MainMenu",
 };
 
 TEST(LevelLint, EveryShippedSceneIsClean) {
