@@ -5,6 +5,10 @@
 #include "engine/core/PlatformComponents.h"
 #include "platform/Log.h"
 
+namespace {
+constexpr double kFloatDeltaError = 1e-6;  ///< relative; float rounding of a delta is far below it
+}
+
 Runtime::Runtime(AssetLibrary& assets, SettingsStore& store) : assets_(assets), store_(store) {
     services_.clock = &clock_;
     services_.store = &store_;
@@ -93,8 +97,12 @@ void Runtime::frame(float unscaledDelta) {
 
     scene_->runFirstFrames();
 
-    // Integer microseconds, with the fraction carried, so no step is lost to rounding.
-    double exact = static_cast<double>(scaled) * 1e6 + microRemainder_;
+    // Integer microseconds, with the fraction carried, so no step is lost to rounding. A float
+    // delta is off by a few parts in 10^8 (0.02f is just under 20000 µs): a delta that close to
+    // whole microseconds counts as them, or a frame of exactly one step runs its input a step late.
+    double micros = static_cast<double>(scaled) * 1e6;
+    if (double nearest = std::round(micros); std::fabs(micros - nearest) <= micros * kFloatDeltaError) micros = nearest;
+    double exact = micros + microRemainder_;
     double whole = std::floor(exact);
     microRemainder_ = exact - whole;
     accumulatorMicros_ += static_cast<int64_t>(whole);

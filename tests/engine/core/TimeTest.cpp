@@ -13,6 +13,16 @@ TEST_F(RuntimeTest, IntegerAccumulatorLosesNoStep) {
     EXPECT_EQ(r->steps, 3000);
 }
 
+TEST_F(RuntimeTest, FrameOfExactlyOneStepRunsThatStep) {
+    Scene& scene = load(kOne);
+    Recorder* r = scene.find("N")->getComponent<Recorder>();
+    // 0.02f is a hair under 0.02 s: each such frame must still run its step, not the next one.
+    for (int i = 1; i <= 500; ++i) {
+        runtime->frame(0.02f);
+        ASSERT_EQ(r->steps, i);
+    }
+}
+
 TEST_F(RuntimeTest, StallIsCappedSoStepsCannotSpiral) {
     Scene& scene = load(kOne);
     Recorder* r = scene.find("N")->getComponent<Recorder>();
