@@ -1,8 +1,10 @@
 // offroad-vehicle-stats: measures every garage vehicle headless on real physics and prints a
-// Markdown table (0–50 km/h, top speed, steepest climb). Usage:
-//   offroad-vehicle-stats [--seconds S] [--resolution DEG] [--vehicle PREFAB] [--assets DIR]
+// Markdown table, or with --json an array of one object per vehicle in garage order. Usage:
+//   offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] [--assets DIR]
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/VehicleStats.h"
@@ -12,9 +14,13 @@
 
 namespace {
 
+constexpr float kLogDiameter = 0.15f;           ///< m
+constexpr int kLogSpeeds[] = {20, 40, 60};      ///< km/h
+
 struct Options {
     float seconds = 90;      ///< s of the flat-out run
-    float resolution = 0.5f; ///< degrees, of the slope search
+    float resolution = 0.5f; ///< degrees, of the slope searches
+    bool json = false;
     std::string only;        ///< one prefab, or all
     std::string assets;
 };
@@ -27,8 +33,17 @@ bool positive(const std::string& text, float& out) {
 }
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string arg = argv[i], value = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--json") {
+            o.json = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "offroad-vehicle-stats: option '%s' needs a value\n", arg.c_str());
+            return false;
+        }
+        std::string value = argv[++i];
         bool ok = true;
         if (arg == "--seconds") ok = positive(value, o.seconds);
         else if (arg == "--resolution") ok = positive(value, o.resolution);
@@ -40,7 +55,57 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return argc % 2 == 1;
+    return true;
+}
+
+/// Rounded for the table; −1 (not reached) becomes null.
+nlohmann::json figure(float value, float step) {
+    if (value < 0) return nullptr;
+    return std::round(value / step) * step;
+}
+
+std::string cell(const nlohmann::json& v, int decimals) {
+    if (v.is_null()) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v.get<double>());
+    return text;
+}
+
+/// One vehicle's row; an empty object when it could not be measured.
+nlohmann::json measure(VehicleProving& proving, const GarageVehicle& v, const Options& o) {
+    FlatRun run = proving.driveFlat(v.prefab, o.seconds);
+    if (!proving.error().empty() || !run.finite) return {};
+    const CarController& car = *proving.car();
+    nlohmann::json row = {{"name", v.name},
+                          {"mass_kg", car.node().getComponent<PhysicsBody>()->mass},
+                          {"power_kw", figure(peakPower(car), 1)},
+                          {"t0_50_s", figure(run.to50, 0.01f)},
+                          {"t0_100_s", figure(run.to100, 0.01f)},
+                          {"top_kmh", figure(run.topSpeed * 3.6f, 0.1f)},
+                          {"stop50_m", figure(proving.stoppingDistance(v.prefab, 50, true), 0.1f)},
+                          {"stop80_m", figure(proving.stoppingDistance(v.prefab, 80, true), 0.1f)},
+                          {"stop50_noabs_m", figure(proving.stoppingDistance(v.prefab, 50, false), 0.1f)},
+                          {"climb_deg", figure(proving.steepestClimb(v.prefab, o.resolution), 0.1f)},
+                          {"side_slope_deg", figure(proving.steepestSideSlope(v.prefab, o.resolution), 0.1f)},
+                          {"tilt_g", figure(proving.tiltThreshold(v.prefab, o.resolution / 2), 0.01f)},
+                          {"turning_circle_m", figure(proving.turningCircle(v.prefab), 0.1f)}};
+    nlohmann::json lift = nlohmann::json::object();
+    for (int kmh : kLogSpeeds)
+        lift[std::to_string(kmh)] = figure(proving.logLift(v.prefab, static_cast<float>(kmh), kLogDiameter), 0.01f);
+    row["log_lift_m"] = lift;
+    if (!proving.error().empty()) return {};
+    return row;
+}
+
+void printRow(int number, const nlohmann::json& r) {
+    const nlohmann::json& lift = r["log_lift_m"];
+    std::printf("| %d | %s | %.0f | %.0f | %s | %s | %s | %s / %s / %s | %s | %s | %s | %s | %s / %s / %s |\n", number,
+                r["name"].get<std::string>().c_str(), r["mass_kg"].get<double>(), r["power_kw"].get<double>(),
+                cell(r["t0_50_s"], 2).c_str(), cell(r["t0_100_s"], 1).c_str(), cell(r["top_kmh"], 1).c_str(),
+                cell(r["stop50_m"], 1).c_str(), cell(r["stop80_m"], 1).c_str(), cell(r["stop50_noabs_m"], 1).c_str(),
+                cell(r["climb_deg"], 1).c_str(), cell(r["side_slope_deg"], 1).c_str(), cell(r["tilt_g"], 2).c_str(),
+                cell(r["turning_circle_m"], 1).c_str(), cell(lift["20"], 2).c_str(), cell(lift["40"], 2).c_str(),
+                cell(lift["60"], 2).c_str());
 }
 
 }  // namespace
@@ -48,33 +113,33 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: offroad-vehicle-stats [--seconds S] [--resolution DEG] [--vehicle PREFAB] [--assets DIR]\n");
+        std::fprintf(stderr, "usage: offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] "
+                             "[--assets DIR]\n");
         return 2;
     }
     // The proving ground has no on-screen controls; their missing references are no news here.
     logging::setMinLevel(LogLevel::Error);
     VehicleProving proving(o.assets);
-    std::printf("| # | Vehicle | Prefab | Mass kg | Axles | 0-50 km/h s | Top speed km/h | Steepest climb deg |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    if (!o.json) {
+        std::printf("| # | Vehicle | Mass kg | Power kW | 0-50 km/h s | 0-100 km/h s | Top km/h | Stop 50 / 80 / 50 no "
+                    "ABS m | Climb deg | Side slope deg | Tilt g | Turning circle m | Log lift 20 / 40 / 60 km/h m |\n");
+        std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    }
+    nlohmann::json rows = nlohmann::json::array();
     int failures = 0;
     for (const GarageVehicle& v : kGarageVehicles) {
         if (!o.only.empty() && o.only != v.prefab) continue;
-        FlatRun run = proving.driveFlat(v.prefab, o.seconds);
-        if (!proving.error().empty()) {
-            std::fprintf(stderr, "offroad-vehicle-stats: %s\n", proving.error().c_str());
+        nlohmann::json row = measure(proving, v, o);
+        if (row.empty()) {
+            std::fprintf(stderr, "offroad-vehicle-stats: %s: %s\n", v.prefab,
+                         proving.error().empty() ? "not finite on the flat-out run" : proving.error().c_str());
             ++failures;
             continue;
         }
-        const CarController& car = *proving.car();
-        float mass = car.node().getComponent<PhysicsBody>()->mass;
-        size_t axles = car.axleInfos.size();
-        float slope = proving.steepestClimb(v.prefab, o.resolution);
-        char to50[16] = "-";
-        if (run.to50 >= 0) std::snprintf(to50, sizeof to50, "%.2f", run.to50);
-        std::printf("| %d | %s | %s | %.0f | %zu | %s | %.1f | %.1f |%s\n", v.number, v.name, v.prefab, mass, axles, to50,
-                    run.topSpeed * 3.6f, slope, run.finite ? "" : " NaN!");
+        if (o.json) rows.push_back(row);
+        else printRow(v.number, row);
         std::fflush(stdout);
-        failures += !run.finite || slope < 0;
     }
+    if (o.json) std::printf("%s\n", rows.dump(2).c_str());
     return failures ? 1 : 0;
 }

@@ -17,6 +17,7 @@ void AxleInfo::reflect(RecordBuilder<AxleInfo>& b) {
         .field("steering", &AxleInfo::steering)
         .field("steerCoeff", &AxleInfo::steerCoeff)
         .field("torque", &AxleInfo::torque)
+        .field("brakeBias", &AxleInfo::brakeBias)
         .field("axleRpm", &AxleInfo::axleRpm)
         .field("axleSlip", &AxleInfo::axleSlip);
 }

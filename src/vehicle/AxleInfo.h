@@ -31,6 +31,7 @@ struct AxleInfo {
     bool steering = false;   ///< the axle steers
     float steerCoeff = 0;    ///< multiplier of the steering angle (negative steers the other way)
     float torque = 0;        ///< N·m, drive torque of this step
+    float brakeBias = 1;     ///< multiplier of this axle's share of the brake (front axles brake more)
     float axleRpm = 0;       ///< rpm, mean of the two wheels' absolute rpm this step
     bool axleSlip = false;
     static void reflect(RecordBuilder<AxleInfo>& b);

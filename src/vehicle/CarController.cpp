@@ -21,10 +21,11 @@ constexpr float kSlipTorque = -200;        ///< N·m given to a slipping wheel i
 constexpr float kPushAgainstAxis = 0.2f;   ///< throttle beyond which pushing against the motion brakes
 constexpr float kPushAgainstSpeed = 0.2f;  ///< m/s
 constexpr float kAntiLockSpeed = 0.5f;     ///< m/s; slower than this the anti-lock rule rests
-/// rpm per m/s of vehicle speed below which a braked wheel counts as locked and is released.
-/// The same for every wheel, so braking pulls to neither side.
-constexpr float kAntiLockReleaseRpmPerMps = 5;
+/// Slip (of the rolling speed) beyond which a braked wheel counts as locking and is released:
+/// just past the tyre's grip peak, so the rule holds the wheel where it brakes hardest and steers.
+constexpr float kAntiLockReleaseSlip = 0.18f;
 constexpr float kBrakeShare = 0.25f;       ///< of the requested brake torque per wheel
+constexpr float kAirDensity = 1.2f;        ///< kg/m³
 }  // namespace
 
 void CarController::reflect(TypeBuilder<CarController>& t) {
@@ -53,6 +54,7 @@ void CarController::reflect(TypeBuilder<CarController>& t) {
         .field("maxBrakeTorque", &CarController::maxBrakeTorque)
         .field("brakeTorque", &CarController::brakeTorque)
         .field("abs", &CarController::abs)
+        .field("dragArea", &CarController::dragArea)
         .field("texture", &CarController::texture)
         .field("isDriving", &CarController::isDriving)
         .field("isNeutral", &CarController::isNeutral)
@@ -221,13 +223,40 @@ void CarController::onPhysicsStep() {
             left.brakeTorque = right.brakeTorque = 0;
             continue;
         }
-        axle.leftWheel.brakeTorque = wheelBrakeTorque(left.rpm());
-        axle.rightWheel.brakeTorque = wheelBrakeTorque(right.rpm());
+        axle.leftWheel.brakeTorque = wheelBrakeTorque(left.rpm(), left.radius) * axle.brakeBias;
+        axle.rightWheel.brakeTorque = wheelBrakeTorque(right.rpm(), right.radius) * axle.brakeBias;
         left.brakeTorque = axle.leftWheel.brakeTorque;
         right.brakeTorque = axle.rightWheel.brakeTorque;
     }
 
+    applyEngineBraking();
+    applyAirDrag(*body);
     UpdateWheelVisuals(axleInfos);
+}
+
+void CarController::applyEngineBraking() {
+    const int gear = transmission.gear;
+    if (inputs.yAxis != 0 || gear < Transmission::kFirst || transmission.isShifting || !(engine.brakingTorque > 0))
+        return;
+    const float ratio = transmission.gearRatios[static_cast<size_t>(gear)] * transmission.finalGearRatio;
+    const float engineRpm = std::min(std::fabs(transmission.toEngineRpm), engine.maxRpm);
+    int driven = 0;
+    for (const AxleInfo& axle : axleInfos) driven += axle.motor ? 2 : 0;
+    // Friction and pumping grow with the engine's speed; the torque opposes the wheels' rolling.
+    const float perWheel = engine.brakingTorque * engineRpm / engine.maxRpm * ratio / static_cast<float>(driven);
+    for (AxleInfo& axle : axleInfos) {
+        if (!axle.motor) continue;
+        for (WheelInfo* wheel : {&axle.leftWheel, &axle.rightWheel}) {
+            WheelSim& sim = *wheel->collider;
+            if (!wheel->slip) sim.motorTorque = -std::copysign(perWheel, sim.rpm());
+        }
+    }
+}
+
+void CarController::applyAirDrag(PhysicsBody& body) const {
+    const Vec3 v = body.velocity();
+    const float speedSq = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (dragArea > 0 && speedSq > 0) body.addForce(v * (-0.5f * kAirDensity * dragArea * std::sqrt(speedSq)));
 }
 
 void CarController::splitTorqueAllWheelDrive() {
@@ -269,8 +298,11 @@ bool CarController::pushesAgainstMotion() const {
            speed > kPushAgainstSpeed;
 }
 
-float CarController::wheelBrakeTorque(float wheelRpm) const {
-    if (abs && speed > kAntiLockSpeed && std::fabs(wheelRpm) < kAntiLockReleaseRpmPerMps * speed) return 0;
+float CarController::wheelBrakeTorque(float wheelRpm, float radius) const {
+    // rpm per m/s below which the wheel is released: the same slip for every wheel, so braking
+    // pulls to neither side, whatever the wheel's size.
+    const float releaseRpmPerMps = (1 - kAntiLockReleaseSlip) / (radius * kRpmRadiusToMps);
+    if (abs && speed > kAntiLockSpeed && std::fabs(wheelRpm) < releaseRpmPerMps * speed) return 0;
     return brakeTorque * kBrakeShare;
 }
 

@@ -66,6 +66,7 @@ public:
     float maxBrakeTorque = 30000;     ///< N·m of a full brake, all wheels together
     float brakeTorque = 0;            ///< N·m requested this step, all wheels together
     bool abs = true;                  ///< anti-lock rule on
+    float dragArea = 0;               ///< m², drag coefficient × frontal area: air drag grows with speed²
     GuiTextStyle whiteText, blackText, greyText;
     std::string texture;              ///< picture name
     bool isDriving = true;            ///< on-screen pedal drives forward (false: backwards)
@@ -108,8 +109,9 @@ public:
     static bool DetectWheelSlip(WheelInfo& wheel, float speed);
     void UpdateWheelVisuals(std::vector<AxleInfo>& axles);
     void UpdateWheel(WheelInfo& wheel);
-    /// One wheel's brake torque for this step's `brakeTorque`, after the anti-lock rule.
-    float wheelBrakeTorque(float wheelRpm) const;
+    /// One wheel's brake torque for this step's `brakeTorque`, after the anti-lock rule, before
+    /// the axle's brake bias; `radius` in m.
+    float wheelBrakeTorque(float wheelRpm, float radius) const;
 
     // On-screen controls.
     void setSteerValue(float steer);
@@ -128,6 +130,9 @@ private:
     bool wheelsPresent() const;
     void splitTorqueAllWheelDrive();
     void splitTorqueEqually();
+    /// Closed throttle in a forward gear: the engine's drag torque through the gearbox.
+    void applyEngineBraking();
+    void applyAirDrag(PhysicsBody& body) const;
     bool pushesAgainstMotion() const;
     /// Shows the button that switches to the other mode; the pedal drives forward when `driving`.
     void showDriveMode(bool driving);

@@ -34,6 +34,7 @@ void Turbine::Main(const Engine& engine, float stepLength) {
 
 void Engine::reflect(RecordBuilder<Engine>& b) {
     b.field("maxRpm", &Engine::maxRpm)
+        .field("brakingTorque", &Engine::brakingTorque)
         .field("currentRpm", &Engine::currentRpm)
         .field("minRpm", &Engine::minRpm)
         .field("load", &Engine::load)

@@ -31,6 +31,7 @@ struct Engine {
     float currentRpm = 0;    ///< rpm of this step
     float minRpm = 700;      ///< rpm, idle
     float load = 0;          ///< 0 … 1, this step
+    float brakingTorque = 0; ///< N·m the closed-throttle engine resists with at maxRpm (less when slower)
     bool hasTurbine = false;
     Turbine turbine;
     /// kW; entry i belongs to i × 1000 rpm.

@@ -446,21 +446,26 @@ TEST_F(DrivePathTest, AntiLockReleasesBothSidesAtTheSameWheelSpeed) {
     EXPECT_EQ(wheel(0, false).brakeTorque, 0);
     EXPECT_EQ(wheel(0, true).brakeTorque, 0);
 
+    // Released past 18 % slip of the wheel's rolling speed: at 10 m/s a 0.4 m wheel rolls at
+    // 238.7 rpm (released below 195.7), a 0.52 m wheel at 183.6 rpm (released below 150.6).
     const struct {
         bool abs;
-        float speed, rpm, expected;
+        float speed, rpm, radius, expected;
     } cases[] = {
-        {true, 10, 49.9f, 0},       // below 5 rpm per m/s: released
-        {true, 10, 50.1f, 7500},
-        {true, 10, -49.9f, 0},      // by magnitude
-        {false, 10, 0, 7500},       // anti-lock off: always a quarter
-        {true, 0.5f, 0, 7500},      // at a crawl the rule rests
+        {true, 10, 195.0f, 0.4f, 0},
+        {true, 10, 196.5f, 0.4f, 7500},
+        {true, 10, -195.0f, 0.4f, 0},     // by magnitude
+        {true, 10, 150.0f, 0.52f, 0},
+        {true, 10, 151.5f, 0.52f, 7500},  // a big wheel turns slower at the same slip
+        {false, 10, 0, 0.4f, 7500},       // anti-lock off: always a quarter
+        {true, 0.5f, 0, 0.4f, 7500},      // at a crawl the rule rests
     };
     c.brakeTorque = 30000;
     for (auto k : cases) {
         c.abs = k.abs;
         c.speed = k.speed;
-        EXPECT_FLOAT_EQ(c.wheelBrakeTorque(k.rpm), k.expected) << k.speed << " m/s, " << k.rpm << " rpm";
+        EXPECT_FLOAT_EQ(c.wheelBrakeTorque(k.rpm, k.radius), k.expected)
+            << k.speed << " m/s, " << k.rpm << " rpm, r " << k.radius;
     }
 }
 

@@ -90,6 +90,7 @@ struct WheelSlot {
     float motor = 0, brake = 0, damping = 0;  ///< N·m, N·m, kg·m²/s
     float rollingArm = 0;                   ///< m: rolling resistance torque per N of load
     float springBase = 0, spring = 0, damper = 0, travel = 0;  ///< F = base + k x + c ẋ
+    float bumpStart = 0, bumpRate = 0;      ///< m, N/m²: the bump stop adds rate × (x − start)²
     float spinInverse = 0;                  ///< 1/kg: r² / I
     float normalMass = 0, lockedMass = 0, freeMass = 0, sideMass = 0;  ///< kg, effective
     FlatCurve forwardCurve, sideCurve;

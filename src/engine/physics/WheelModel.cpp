@@ -19,6 +19,10 @@
 namespace wheel_model {
 namespace {
 constexpr float kBumpStopNear = 0.001f;    ///< m from full compression where the stop is watched
+constexpr float kBumpStopZone = 0.25f;     ///< of the travel, at its end, where the bump stop stiffens
+constexpr float kBumpStopGain = 1.0f;      ///< extra force at full travel, × spring × travel
+constexpr float kDamperKnee = 0.5f;        ///< m/s of compression rate up to which the damper is linear
+constexpr float kDamperBlowOff = 0.25f;    ///< slope of the damper beyond the knee, × its rate
 constexpr float kTyreHalfWidth = 0.5f;     ///< × radius: sweep hits further to the side miss the tyre
 constexpr float kSweepMargin = 0.001f;     ///< m the sweep must hold the wheel above the ray's ground
 constexpr float kSweepMaxExtent = 100.0f;  ///< m, larger shapes are ground for the ray alone
@@ -87,6 +91,7 @@ struct GroundHit {
     btVector3 point, normal;
     const btCollisionObject* object = nullptr;
     int child = -1;
+    bool edge = false;  ///< found by a sweep: a kerb, rock or log the wheel rolls up onto
 };
 
 /// Where a sweep says the wheel touched, found again exactly: a ray from the swept centre
@@ -110,7 +115,7 @@ bool refineSweep(const SweepCallback& sweep, const btVector3& hardPoint, const b
     if (across >= r) return false;
     const float lift = along + std::sqrt(r * r - across * across);  // wheel centre above the hard point
     out = {true, travel + lift, ray.m_hitPointWorld, (hardPoint + up * lift - ray.m_hitPointWorld).normalized(),
-           object, sweep.child};
+           object, sweep.child, true};
     return true;
 }
 
@@ -142,7 +147,7 @@ GroundHit castGround(const BodyRecord& self, btCollisionWorld& world, const btVe
     world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
     if (ray.hasHit()) {
         g = {true, travel + 2 * r - ray.m_closestHitFraction * rayLength, ray.m_hitPointWorld, ray.m_hitNormalWorld,
-             ray.m_collisionObject, ray.child};
+             ray.m_collisionObject, ray.child, sweepable(self, *ray.m_collisionObject->getBroadphaseHandle())};
     }
     btVector3 lo = from, hi = from;
     for (const btVector3& p : {from - up * (travel + r + reach), from + ahead, from + ahead - up * (travel + r + reach)}) {
@@ -210,7 +215,9 @@ void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, cons
     GroundHit g = castGround(body, world, hardPoint, up, axle, ws.radius, ws.suspensionDistance, reach,
                              motion - up * motion.dot(up));
     if (!g.hit) return;
-    const btVector3 normal = g.normal.normalized();
+    // On an edge the wheel rolls up onto, the push is along the suspension axis: along the
+    // slanted face it would also stop the vehicle at the edge, and count the approach twice.
+    const btVector3 normal = g.edge ? up : g.normal.normalized();
     btVector3 forward = rolling - normal * rolling.dot(normal);
     if (forward.length2() < 1e-6f) return;  // rolling straight into the surface: a wall, not ground
     forward.normalize();
@@ -267,17 +274,30 @@ void loadWheel(WheelSlot& s, float g) {
     s.spring = ws.spring;
     s.damper = ws.damper;
     s.travel = ws.suspensionDistance;
+    s.bumpStart = (1 - kBumpStopZone) * s.travel;
+    // Stiffening so that a full-travel hit pushes kBumpStopGain × the spring's force at full travel more.
+    s.bumpRate = s.travel > 0 ? kBumpStopGain * ws.spring / (kBumpStopZone * kBumpStopZone * s.travel) : 0.0f;
     s.springBase = s.sprungMass * g - ws.spring * ws.targetPosition * ws.suspensionDistance;
     s.rollingArm = 0;
     s.forwardCurve = flatten(ws.forwardFriction);
     s.sideCurve = flatten(ws.sidewaysFriction);
 }
 
-/// Explicit spring and damper; F = max(0, m_s g + k (x − τ L) + c ẋ) along the contact normal.
+/// Explicit spring and damper; F = max(0, m_s g + k (x − τ L) + c ẋ) along the contact normal,
+/// stiffening over the last of the travel (the bump stop's rubber and the tyre's give), with a
+/// damper that blows off on sharp hits as real ones do, so a log lifts the body instead of
+/// throwing it.
 void suspension(WheelSlot& s, BodyCopy& b, float h, bool dynamic) {
     s.load = 0;
     if (!s.inContact || s.x < 0) return;
-    s.load = std::max(0.0f, s.springBase + s.spring * s.x + s.damper * s.closing);
+    // Past full travel the overlap is taken out by moving the body (liftOutOfOverlaps): a
+    // force from it would be a kick on top.
+    const float x = std::min(s.x, s.travel);
+    const float intoStop = std::max(0.0f, x - s.bumpStart);
+    const float rate = std::fabs(s.closing);
+    const float damped = rate < kDamperKnee ? rate : kDamperKnee + kDamperBlowOff * (rate - kDamperKnee);
+    s.load = std::max(0.0f, s.springBase + s.spring * x + s.bumpRate * intoStop * intoStop +
+                                std::copysign(s.damper * damped, s.closing));
     if (dynamic) b.apply(s.normal, s.load * h);
 }
 
