@@ -14,6 +14,9 @@
 
 namespace {
 
+/// Keys in the order of the table.
+using Json = nlohmann::ordered_json;
+
 constexpr float kLogDiameter = 0.15f;           ///< m
 constexpr int kLogSpeeds[] = {20, 40, 60};      ///< km/h
 
@@ -59,12 +62,13 @@ bool parse(int argc, char** argv, Options& o) {
 }
 
 /// Rounded for the table; −1 (not reached) becomes null.
-nlohmann::json figure(float value, float step) {
+Json figure(float value, double step) {
     if (value < 0) return nullptr;
-    return std::round(value / step) * step;
+    const double per = std::round(1 / step);  // divided last, so 8.54 prints as 8.54
+    return std::round(static_cast<double>(value) * per) / per;
 }
 
-std::string cell(const nlohmann::json& v, int decimals) {
+std::string cell(const Json& v, int decimals) {
     if (v.is_null()) return "-";
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, v.get<double>());
@@ -72,33 +76,33 @@ std::string cell(const nlohmann::json& v, int decimals) {
 }
 
 /// One vehicle's row; an empty object when it could not be measured.
-nlohmann::json measure(VehicleProving& proving, const GarageVehicle& v, const Options& o) {
+Json measure(VehicleProving& proving, const GarageVehicle& v, const Options& o) {
     FlatRun run = proving.driveFlat(v.prefab, o.seconds);
     if (!proving.error().empty() || !run.finite) return {};
     const CarController& car = *proving.car();
-    nlohmann::json row = {{"name", v.name},
+    Json row = {{"name", v.name},
                           {"mass_kg", car.node().getComponent<PhysicsBody>()->mass},
                           {"power_kw", figure(peakPower(car), 1)},
-                          {"t0_50_s", figure(run.to50, 0.01f)},
-                          {"t0_100_s", figure(run.to100, 0.01f)},
-                          {"top_kmh", figure(run.topSpeed * 3.6f, 0.1f)},
-                          {"stop50_m", figure(proving.stoppingDistance(v.prefab, 50, true), 0.1f)},
-                          {"stop80_m", figure(proving.stoppingDistance(v.prefab, 80, true), 0.1f)},
-                          {"stop50_noabs_m", figure(proving.stoppingDistance(v.prefab, 50, false), 0.1f)},
-                          {"climb_deg", figure(proving.steepestClimb(v.prefab, o.resolution), 0.1f)},
-                          {"side_slope_deg", figure(proving.steepestSideSlope(v.prefab, o.resolution), 0.1f)},
-                          {"tilt_g", figure(proving.tiltThreshold(v.prefab, o.resolution / 2), 0.01f)},
-                          {"turning_circle_m", figure(proving.turningCircle(v.prefab), 0.1f)}};
-    nlohmann::json lift = nlohmann::json::object();
+                          {"t0_50_s", figure(run.to50, 0.01)},
+                          {"t0_100_s", figure(run.to100, 0.01)},
+                          {"top_kmh", figure(run.topSpeed * 3.6f, 0.1)},
+                          {"stop50_m", figure(proving.stoppingDistance(v.prefab, 50, true), 0.1)},
+                          {"stop80_m", figure(proving.stoppingDistance(v.prefab, 80, true), 0.1)},
+                          {"stop50_noabs_m", figure(proving.stoppingDistance(v.prefab, 50, false), 0.1)},
+                          {"climb_deg", figure(proving.steepestClimb(v.prefab, o.resolution), 0.1)},
+                          {"side_slope_deg", figure(proving.steepestSideSlope(v.prefab, o.resolution), 0.1)},
+                          {"tilt_g", figure(proving.tiltThreshold(v.prefab, o.resolution / 2), 0.01)},
+                          {"turning_circle_m", figure(proving.turningCircle(v.prefab), 0.1)}};
+    Json lift = Json::object();
     for (int kmh : kLogSpeeds)
-        lift[std::to_string(kmh)] = figure(proving.logLift(v.prefab, static_cast<float>(kmh), kLogDiameter), 0.01f);
+        lift[std::to_string(kmh)] = figure(proving.logLift(v.prefab, static_cast<float>(kmh), kLogDiameter), 0.01);
     row["log_lift_m"] = lift;
     if (!proving.error().empty()) return {};
     return row;
 }
 
-void printRow(int number, const nlohmann::json& r) {
-    const nlohmann::json& lift = r["log_lift_m"];
+void printRow(int number, const Json& r) {
+    const Json& lift = r["log_lift_m"];
     std::printf("| %d | %s | %.0f | %.0f | %s | %s | %s | %s / %s / %s | %s | %s | %s | %s | %s / %s / %s |\n", number,
                 r["name"].get<std::string>().c_str(), r["mass_kg"].get<double>(), r["power_kw"].get<double>(),
                 cell(r["t0_50_s"], 2).c_str(), cell(r["t0_100_s"], 1).c_str(), cell(r["top_kmh"], 1).c_str(),
@@ -125,11 +129,11 @@ int main(int argc, char** argv) {
                     "ABS m | Climb deg | Side slope deg | Tilt g | Turning circle m | Log lift 20 / 40 / 60 km/h m |\n");
         std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     }
-    nlohmann::json rows = nlohmann::json::array();
+    Json rows = Json::array();
     int failures = 0;
     for (const GarageVehicle& v : kGarageVehicles) {
         if (!o.only.empty() && o.only != v.prefab) continue;
-        nlohmann::json row = measure(proving, v, o);
+        Json row = measure(proving, v, o);
         if (row.empty()) {
             std::fprintf(stderr, "offroad-vehicle-stats: %s: %s\n", v.prefab,
                          proving.error().empty() ? "not finite on the flat-out run" : proving.error().c_str());
