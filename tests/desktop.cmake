@@ -9,6 +9,7 @@ if(TARGET offroad_desktop)
     ${desktop_test_dir}/EffectsTest.cpp
     ${desktop_test_dir}/AudioDeviceTest.cpp
     ${desktop_test_dir}/ScreenLayoutTest.cpp
+    ${desktop_test_dir}/ModelFileTest.cpp
   )
   target_include_directories(desktop_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_compile_definitions(desktop_unit_tests PRIVATE OFFROAD_SHIPPED_ASSETS="${OFFROAD_ASSETS_DIR}")
@@ -19,6 +20,7 @@ if(TARGET offroad_desktop AND OFFROAD_WINDOW_TESTS)
   add_executable(desktop_window_tests
     ${desktop_test_dir}/TestDriver.cpp
     ${desktop_test_dir}/WindowTest.cpp
+    ${desktop_test_dir}/LooksTest.cpp
     ${desktop_test_dir}/ProcessTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp
   )

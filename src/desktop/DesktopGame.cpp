@@ -118,7 +118,7 @@ std::string DesktopGame::start() {
     ImGui_ImplOpenGL3_Init("#version 330 core");
     imguiReady_ = true;
 
-    renderer_ = std::make_unique<SceneRenderer>();
+    renderer_ = std::make_unique<SceneRenderer>(parts_.runtime.assets().root() / "models");
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareGl_ = gl && (std::strstr(gl, "llvmpipe") || std::strstr(gl, "softpipe") || std::strstr(gl, "Software"));
     logInfo("desktop: OpenGL renderer ", gl ? gl : "unknown", softwareGl_ ? " (software: the 3D view is drawn at half size)" : "");

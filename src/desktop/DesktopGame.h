@@ -65,6 +65,8 @@ public:
     const DesktopSettings& settings() const { return settings_; }
     const FrameStats& frameStats() const { return frameStats_; }
     const RenderStats& renderStats() const;
+    /// Model files and nodes the 3D view could not draw so far (each said once in the log).
+    size_t modelFailures() const { return renderer_ ? renderer_->modelFailures() : 0; }
 
 private:
     using Clock = std::chrono::steady_clock;

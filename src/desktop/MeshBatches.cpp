@@ -24,25 +24,40 @@ void normalMatrix(const Mat4& m, float out[3][3]) {
 }  // namespace
 
 MeshBatches::MeshBatches() {
-    glGenBuffers(static_cast<GLsizei>(kSlots), viewBuffers_.data());
-    glGenBuffers(static_cast<GLsizei>(kSlots), translucentBuffers_.data());
-    glGenBuffers(static_cast<GLsizei>(kSlots), shadowBuffers_.data());
-    for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Plane}) {
-        meshes_[slotOf(shape, false)].upload(buildPrimitive(shape, kNearSegments));
-        if (slotOf(shape, true) != slotOf(shape, false)) meshes_[slotOf(shape, true)].upload(buildPrimitive(shape, kFarSegments));
-    }
+    batches_.resize(kPrimitiveSlots);
+    for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Plane})
+        for (bool far : {false, true}) {
+            Batch& b = batches_[slotOf(shape, far)];
+            if (b.mesh) continue;
+            initBatch(b, buildPrimitive(shape, far ? kFarSegments : kNearSegments), 256);
+            b.twoSided = shape == MeshShape::Plane;  // planes are seen from both sides (signs, water)
+        }
+    unitRadius_.assign(kPrimitiveSlots, 0.0f);
     items_.reserve(1024);
-    for (size_t s = 0; s < kSlots; ++s) {
-        view_[s].reserve(256);
-        translucent_[s].reserve(64);
-        shadow_[s].reserve(256);
-    }
 }
 
 MeshBatches::~MeshBatches() {
-    glDeleteBuffers(static_cast<GLsizei>(kSlots), viewBuffers_.data());
-    glDeleteBuffers(static_cast<GLsizei>(kSlots), translucentBuffers_.data());
-    glDeleteBuffers(static_cast<GLsizei>(kSlots), shadowBuffers_.data());
+    for (Batch& b : batches_) {
+        glDeleteBuffers(1, &b.viewBuffer);
+        glDeleteBuffers(1, &b.translucentBuffer);
+        glDeleteBuffers(1, &b.shadowBuffer);
+    }
+}
+
+void MeshBatches::initBatch(Batch& b, const MeshData& mesh, size_t expected) {
+    b.mesh = std::make_unique<GpuMesh>(mesh);
+    glGenBuffers(1, &b.viewBuffer);
+    glGenBuffers(1, &b.translucentBuffer);
+    glGenBuffers(1, &b.shadowBuffer);
+    b.view.reserve(expected);
+    b.translucent.reserve(expected / 4);
+    b.shadow.reserve(expected);
+}
+
+int MeshBatches::addMesh(const MeshData& mesh, float radius) {
+    initBatch(batches_.emplace_back(), mesh, 32);
+    unitRadius_.push_back(radius);
+    return static_cast<int>(batches_.size() - 1);
 }
 
 MeshBatches::Slot MeshBatches::slotOf(MeshShape shape, bool far) {
@@ -59,6 +74,16 @@ MeshBatches::Slot MeshBatches::slotOf(MeshShape shape, bool far) {
 void MeshBatches::clear() { items_.clear(); }
 
 void MeshBatches::add(MeshShape shape, const Mat4& world, Color color, float emissive, bool castsShadow) {
+    addItem(slotOf(shape, false), slotOf(shape, true), kUnitRadius[static_cast<size_t>(shape)], world, color, emissive, castsShadow);
+}
+
+void MeshBatches::addModel(int batch, const Mat4& world, Color color, float emissive, bool castsShadow) {
+    auto slot = static_cast<uint32_t>(batch);
+    addItem(slot, slot, unitRadius_[slot], world, color, emissive, castsShadow);
+}
+
+void MeshBatches::addItem(uint32_t nearSlot, uint32_t farSlot, float unitRadius, const Mat4& world, Color color, float emissive,
+                          bool castsShadow) {
     Item item{};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) item.instance.row[r][c] = world.at(r, c);
@@ -72,69 +97,72 @@ void MeshBatches::add(MeshShape shape, const Mat4& world, Color color, float emi
     float scale = std::max({Vec3{world.at(0, 0), world.at(1, 0), world.at(2, 0)}.length(),
                             Vec3{world.at(0, 1), world.at(1, 1), world.at(2, 1)}.length(),
                             Vec3{world.at(0, 2), world.at(1, 2), world.at(2, 2)}.length()});
-    item.radius = kUnitRadius[static_cast<size_t>(shape)] * scale;
-    item.shape = shape;
+    item.radius = unitRadius * scale;
+    item.nearSlot = nearSlot;
+    item.farSlot = farSlot;
     item.caster = castsShadow && color.a >= 1.0f;
     items_.push_back(item);
 }
 
 void MeshBatches::prepare(const Frustum& view, Vec3 camera, float pixelsPerUnitAtOneMetre, const Frustum& shadow) {
-    for (size_t s = 0; s < kSlots; ++s) {
-        view_[s].clear();
-        translucent_[s].clear();
-        shadow_[s].clear();
+    for (Batch& b : batches_) {
+        b.view.clear();
+        b.translucent.clear();
+        b.shadow.clear();
     }
     viewCount_ = 0;
     for (const Item& it : items_) {
         if (view.sphereVisible(it.centre, it.radius)) {
             float dist = std::max(distance(it.centre, camera), 0.01f);
             bool far = it.radius * pixelsPerUnitAtOneMetre / dist < kFarBelowPixels;
-            (it.instance.color[3] < 1.0f ? translucent_ : view_)[slotOf(it.shape, far)].push_back(it.instance);
+            Batch& b = batches_[far ? it.farSlot : it.nearSlot];
+            (it.instance.color[3] < 1.0f ? b.translucent : b.view).push_back(it.instance);
             ++viewCount_;
         }
-        if (it.caster && shadow.sphereVisible(it.centre, it.radius)) shadow_[slotOf(it.shape, true)].push_back(it.instance);
+        if (it.caster && shadow.sphereVisible(it.centre, it.radius)) batches_[it.farSlot].shadow.push_back(it.instance);
     }
-    upload(view_, viewBuffers_);
-    upload(translucent_, translucentBuffers_);
-    upload(shadow_, shadowBuffers_);
+    upload(&Batch::view, &Batch::viewBuffer);
+    upload(&Batch::translucent, &Batch::translucentBuffer);
+    upload(&Batch::shadow, &Batch::shadowBuffer);
 }
 
-void MeshBatches::upload(const std::array<std::vector<Instance>, kSlots>& lists, const std::array<uint32_t, kSlots>& buffers) {
-    for (size_t s = 0; s < kSlots; ++s) {
-        if (lists[s].empty()) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, buffers[s]);
-        auto bytes = static_cast<GLsizeiptr>(lists[s].size() * sizeof(Instance));
+void MeshBatches::upload(std::vector<Instance> Batch::*list, uint32_t Batch::*buffer) {
+    for (Batch& b : batches_) {
+        const std::vector<Instance>& instances = b.*list;
+        if (instances.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, b.*buffer);
+        auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
         glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphans last frame's
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, lists[s].data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
     }
 }
 
-int MeshBatches::draw(const std::array<std::vector<Instance>, kSlots>& lists, const std::array<uint32_t, kSlots>& buffers) {
+int MeshBatches::draw(std::vector<Instance> Batch::*list, uint32_t Batch::*buffer) {
     static_assert(sizeof(Instance) == sizeof(float) * 26);
     int calls = 0;
-    for (size_t s = 0; s < kSlots; ++s) {
-        if (lists[s].empty()) continue;
+    for (Batch& b : batches_) {
+        const std::vector<Instance>& instances = b.*list;
+        if (instances.empty()) continue;
         // The mesh reads its instances from this pass's buffer.
-        meshes_[s].setInstanceLayout(buffers[s], 4, {4, 4, 4, 3, 3, 3, 4, 1});
-        // Planes are seen from both sides (signs, water).
-        if (s == kPlane) glDisable(GL_CULL_FACE);
-        meshes_[s].drawInstanced(static_cast<int>(lists[s].size()));
-        if (s == kPlane) glEnable(GL_CULL_FACE);
+        b.mesh->setInstanceLayout(b.*buffer, 4, {4, 4, 4, 3, 3, 3, 4, 1});
+        if (b.twoSided) glDisable(GL_CULL_FACE);
+        b.mesh->drawInstanced(static_cast<int>(instances.size()));
+        if (b.twoSided) glEnable(GL_CULL_FACE);
         ++calls;
     }
     return calls;
 }
 
-int MeshBatches::drawView() { return draw(view_, viewBuffers_); }
+int MeshBatches::drawView() { return draw(&Batch::view, &Batch::viewBuffer); }
 
 int MeshBatches::drawTranslucent() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    int calls = draw(translucent_, translucentBuffers_);
+    int calls = draw(&Batch::translucent, &Batch::translucentBuffer);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     return calls;
 }
 
-int MeshBatches::drawShadow() { return draw(shadow_, shadowBuffers_); }
+int MeshBatches::drawShadow() { return draw(&Batch::shadow, &Batch::shadowBuffer); }

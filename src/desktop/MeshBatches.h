@@ -3,10 +3,12 @@
 // for the sun's shadow map, since a software rasteriser pays per call and per triangle.
 // Instances outside a pass's volume are left out of it; round shapes seen small on screen use
 // a coarser mesh, and shadows always take the coarse one. See-through colours (alpha below 1)
-// are drawn after everything solid, blended, and cast no shadow.
+// are drawn after everything solid, blended, and cast no shadow. Models' meshes join the five
+// primitives as further batches (addMesh).
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "desktop/Frustum.h"
@@ -34,6 +36,10 @@ public:
 
     void clear();
     void add(MeshShape shape, const Mat4& world, Color color, float emissive, bool castsShadow);
+    /// A further mesh (a model's node) whose vertices lie within `radius` of its origin; returns
+    /// its batch for addModel. Done at load, never in a running frame.
+    int addMesh(const MeshData& mesh, float radius);
+    void addModel(int batch, const Mat4& world, Color color, float emissive, bool castsShadow);
     /// Sorts the frame's instances into the view's and the shadow's batches and uploads them.
     /// `pixelsPerUnitAtOneMetre`: the view's screen size of 1 m seen from 1 m away.
     void prepare(const Frustum& view, Vec3 camera, float pixelsPerUnitAtOneMetre, const Frustum& shadow);
@@ -45,21 +51,29 @@ public:
     int viewInstances() const { return viewCount_; }
 
 private:
-    enum Slot : size_t { kBox, kCylinder, kCylinderFar, kSphere, kSphereFar, kCapsule, kCapsuleFar, kPlane, kSlots };
+    enum Slot : size_t { kBox, kCylinder, kCylinderFar, kSphere, kSphereFar, kCapsule, kCapsuleFar, kPlane, kPrimitiveSlots };
     struct Item {
         Instance instance;
         Vec3 centre;
         float radius;
-        MeshShape shape;
+        uint32_t nearSlot, farSlot;
         bool caster;
     };
+    /// One mesh with the instances each pass draws of it.
+    struct Batch {
+        std::unique_ptr<GpuMesh> mesh;
+        std::vector<Instance> view, translucent, shadow;
+        uint32_t viewBuffer = 0, translucentBuffer = 0, shadowBuffer = 0;
+        bool twoSided = false;
+    };
     static Slot slotOf(MeshShape shape, bool far);
-    int draw(const std::array<std::vector<Instance>, kSlots>& lists, const std::array<uint32_t, kSlots>& buffers);
-    void upload(const std::array<std::vector<Instance>, kSlots>& lists, const std::array<uint32_t, kSlots>& buffers);
+    void addItem(uint32_t nearSlot, uint32_t farSlot, float unitRadius, const Mat4& world, Color color, float emissive, bool castsShadow);
+    static void initBatch(Batch& b, const MeshData& mesh, size_t expected);
+    int draw(std::vector<Instance> Batch::*list, uint32_t Batch::*buffer);
+    void upload(std::vector<Instance> Batch::*list, uint32_t Batch::*buffer);
 
-    std::array<GpuMesh, kSlots> meshes_;
+    std::vector<Batch> batches_;
+    std::vector<float> unitRadius_;  ///< by batch
     std::vector<Item> items_;
-    std::array<std::vector<Instance>, kSlots> view_, translucent_, shadow_;
-    std::array<uint32_t, kSlots> viewBuffers_{}, translucentBuffers_{}, shadowBuffers_{};
     int viewCount_ = 0;
 };

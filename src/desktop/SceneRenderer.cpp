@@ -7,6 +7,7 @@
 
 #include "desktop/GlProgram.h"
 #include "desktop/MeshBatches.h"
+#include "desktop/ModelLibrary.h"
 #include "desktop/RenderTarget.h"
 #include "desktop/SceneShaders.h"
 #include "desktop/ShadowMap.h"
@@ -82,7 +83,7 @@ void setColor(int loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer()
+SceneRenderer::SceneRenderer(std::filesystem::path modelFolder)
     : meshProgram_(std::make_unique<GlProgram>("mesh", withFog(scene_shaders::kMeshVertex), withLighting(scene_shaders::kMeshFragment))),
       terrainProgram_(std::make_unique<GlProgram>("terrain", withFog(scene_shaders::kTerrainVertex), withLighting(scene_shaders::kTerrainFragment))),
       depthProgram_(std::make_unique<GlProgram>("depth", scene_shaders::kDepthVertex, scene_shaders::kDepthFragment)),
@@ -91,6 +92,7 @@ SceneRenderer::SceneRenderer()
       shadow_(std::make_unique<ShadowMap>()),
       terrain_(std::make_unique<TerrainCache>()),
       meshes_(std::make_unique<MeshBatches>()),
+      models_(std::make_unique<ModelLibrary>(std::move(modelFolder), *meshes_)),
       target_(std::make_unique<RenderTarget>()) {
     MeshData quad;
     quad.vertices = {{{-0.5f, 0, -0.5f}, {}, {}, {}}, {{0.5f, 0, -0.5f}, {}, {}, {}},
@@ -110,6 +112,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteTextures(1, &groundTexture_);
 }
+
+size_t SceneRenderer::modelFailures() const { return models_->failures(); }
 
 void SceneRenderer::setRenderScale(float scale) {
     renderScale_ = std::clamp(scale, 0.25f, 1.0f);
@@ -137,8 +141,12 @@ void SceneRenderer::collect(const SceneNode& node, const Mat4& parentWorld, floa
 
         const LightSource* light = n.getComponent<LightSource>();
         float lightGlow = light && light->enabled() ? std::clamp(light->intensity / kMaxLightIntensity, 0.0f, 1.0f) : 0.0f;
-        if (const MeshRenderer* mr = n.getComponent<MeshRenderer>(); mr && mr->enabled())
-            meshes_->add(mr->shape, world, mr->color, std::max(mr->emissive, lightGlow), mr->castShadow);
+        if (const MeshRenderer* mr = n.getComponent<MeshRenderer>(); mr && mr->enabled()) {
+            float glow = std::max(mr->emissive, lightGlow);
+            int model = mr->model.empty() ? -1 : models_->find(mr->model, mr->modelNode);
+            if (model >= 0) meshes_->addModel(model, world, mr->color, glow, mr->castShadow);
+            else meshes_->add(mr->shape, world, mr->color, glow, mr->castShadow);
+        }
         if (lightGlow > 0 && glows_.size() < glows_.capacity()) {
             Color c = light->color;
             c.a = lightGlow;

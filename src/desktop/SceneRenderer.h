@@ -5,6 +5,7 @@
 // blended light glows and smoke. It only reads the scene; bodies are drawn between their
 // last two step poses.
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 class GlProgram;
 class MeshBatches;
+class ModelLibrary;
 class Scene;
 class SceneNode;
 class RenderTarget;
@@ -44,7 +46,8 @@ struct Lighting {
 
 class SceneRenderer {
 public:
-    SceneRenderer();  ///< needs a current GL context
+    /// Needs a current GL context; models are read from `modelFolder` as scenes name them.
+    explicit SceneRenderer(std::filesystem::path modelFolder = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -57,6 +60,8 @@ public:
     /// Drops what belonged to the previous scene (terrain meshes, smoke).
     void sceneChanged();
     const RenderStats& stats() const { return stats_; }
+    /// Model files and nodes that could not be drawn so far (each reported once in the log).
+    size_t modelFailures() const;
     /// The 3D view's resolution as a share of the window's (0.25 … 1); the UI is not scaled.
     void setRenderScale(float scale);
     Lighting lighting;
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<ShadowMap> shadow_;
     std::unique_ptr<TerrainCache> terrain_;
     std::unique_ptr<MeshBatches> meshes_;
+    std::unique_ptr<ModelLibrary> models_;
     std::unique_ptr<RenderTarget> target_;
     float renderScale_ = 1.0f;
     GpuMesh spriteQuad_;

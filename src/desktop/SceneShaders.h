@@ -20,12 +20,12 @@ float sunShadow(vec3 n) {
     float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0));
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
-vec3 shade(vec3 albedo, vec3 n, float emissive) {
+vec3 shade(vec3 albedo, vec3 n, float emissive, float highlight) {
     n = normalize(n);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float sun = max(dot(n, -uSunDir), 0.0);
-    if (sun > 0.0) sun *= sunShadow(n);
-    vec3 lit = albedo * (ambient + uSunColor * sun) + albedo * emissive * 1.6;
+    float lightShare = sun > 0.0 ? sunShadow(n) : 0.0;
+    vec3 lit = albedo * (ambient + uSunColor * sun * lightShare) + uSunColor * highlight * lightShare + albedo * emissive * 1.6;
     return mix(lit, uFogColor, vFog);
 }
 )";
@@ -44,6 +44,7 @@ float fogAt(vec3 world) {
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 layout(location = 4) in vec4 iRow0;
 layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
@@ -54,16 +55,23 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in float iEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
+uniform vec3 uSunDir;
 out vec3 vNormal;
 out vec4 vColor;
 out float vEmissive;
+out float vHighlight;
 out vec4 vShadow;
 out float vFog;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
     vNormal = vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal));
-    vColor = iColor;
+    // A model's colour is its vertices' (alpha: roughness) tinted by the instance's.
+    vColor = vec4(iColor.rgb * aColor.rgb, iColor.a);
+    // The sun's highlight per vertex: smooth parts (paint, glass, chrome) glint, matte ones not.
+    float gloss = 1.0 - aColor.a;
+    vec3 h = normalize(normalize(uCameraPos - world) - uSunDir);
+    vHighlight = gloss > 0.0 ? gloss * gloss * pow(max(dot(normalize(vNormal), h), 0.0), 6.0 + 60.0 * gloss) : 0.0;
     vEmissive = iEmissive;
     vShadow = uShadowViewProj * vec4(world, 1.0);
     vFog = fogAt(world);
@@ -75,9 +83,10 @@ constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vEmissive;
+in float vHighlight;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(shade(vColor.rgb, vNormal, vEmissive), vColor.a);
+    fragColor = vec4(shade(vColor.rgb, vNormal, vEmissive, vHighlight), vColor.a);
 }
 )";
 
@@ -112,7 +121,7 @@ out vec4 fragColor;
 void main() {
     // Fine detail from the texture; the large patches come with the vertex colour.
     vec3 albedo = vColor * (0.55 + 0.9 * texture(uGround, vUv * 0.35).r);
-    fragColor = vec4(shade(albedo, vNormal, 0.0), 1.0);
+    fragColor = vec4(shade(albedo, vNormal, 0.0, 0.0), 1.0);
 }
 )";
 

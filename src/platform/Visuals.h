@@ -1,8 +1,9 @@
 #pragma once
-// What the renderer draws: primitive meshes with a colour, and the camera. Sizes come from
-// the node's scale (a unit box, a cylinder of diameter 1 and height 1 along y, …).
+// What the renderer draws: primitive meshes or models with a colour, and the camera. Sizes
+// come from the node's scale (a unit box, a cylinder of diameter 1 and height 1 along y, …).
 
 #include <array>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -16,8 +17,11 @@ template <> struct EnumNames<MeshShape> {
 class MeshRenderer : public Component {
     OFFROAD_COMPONENT(MeshRenderer)
 public:
-    MeshShape shape = MeshShape::Box;
-    Color color{0.8f, 0.8f, 0.8f, 1};
+    MeshShape shape = MeshShape::Box;  ///< drawn when there is no model, or it cannot be read
+    /// A model file under assets/models and the node in it, drawn in this node's frame and
+    /// scale like the shape. Only windowed builds read models.
+    std::string model, modelNode;
+    Color color{0.8f, 0.8f, 0.8f, 1};  ///< tints a model's own colours
     float emissive = 0.0f;      ///< 0 … 1, glow independent of the sun
     bool castShadow = true;
 };

@@ -40,8 +40,10 @@ protected:
         std::filesystem::remove_all(home);
     }
 
-    /// Starts the game on `scene` of the window tests' assets (or `assetsDir`).
-    void start(const std::string& scene, DesktopOptions options = {}, std::filesystem::path assetsDir = OFFROAD_DESKTOP_TEST_ASSETS) {
+    /// Starts the game on `scene` of the window tests' assets (or `assetsDir`); `currentLevel`
+    /// is stored first when above 0, as the level selection would.
+    void start(const std::string& scene, DesktopOptions options = {}, std::filesystem::path assetsDir = OFFROAD_DESKTOP_TEST_ASSETS,
+               int currentLevel = 0) {
         GameOptions g;
         g.assetsDir = assetsDir;
         g.dataDir = home / "data";
@@ -55,6 +57,7 @@ protected:
         if (options.settingsFile.empty()) options.settingsFile = home / "settings.json";
         desktop = std::make_unique<DesktopGame>(parts, options);
         ASSERT_EQ(desktop->start(), "");
+        if (currentLevel > 0) game->runtime().store().setInt("CurrentLevel", currentLevel);
         ASSERT_EQ(game->runtime().loadSceneNow(scene), "");
     }
     Scene& scene() { return *game->runtime().scene(); }
@@ -123,8 +126,10 @@ protected:
     }
     /// Starts the shipped first level and confirms its objective with the OK button, as a player
     /// does; returns the node of the vehicle's body (nullptr when there is none).
-    SceneNode* startFirstLevel(const DesktopOptions& options = {}) {
-        start("Level1", options, OFFROAD_SHIPPED_ASSETS);
+    SceneNode* startFirstLevel(const DesktopOptions& options = {}) { return startLevel(1, options); }
+    /// The same for shipped level `n`.
+    SceneNode* startLevel(int n, const DesktopOptions& options = {}) {
+        start("Level" + std::to_string(n), options, OFFROAD_SHIPPED_ASSETS, n);
         frames(10);
         SceneNode* ok = UiSystem::nodeAt(scene(), "/Canvas/Objective Dialog/OK");
         EXPECT_TRUE(ok && ok->activeInHierarchy());

@@ -96,6 +96,8 @@ OFFROAD_REFLECT(TextLabel)
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("shape", &MeshRenderer::shape)
+        .field("model", &MeshRenderer::model)
+        .field("node", &MeshRenderer::modelNode)
         .field("color", &MeshRenderer::color)
         .field("emissive", &MeshRenderer::emissive)
         .field("castShadow", &MeshRenderer::castShadow);

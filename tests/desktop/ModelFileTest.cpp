@@ -1,0 +1,120 @@
+// Reading model files: the shipped models come out whole and facing outward in the game's
+// frame, and a broken file is refused in one line that says what is wrong.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "desktop/ModelFile.h"
+
+namespace {
+
+/// A .glb of one triangle; `json` may be altered before packing.
+std::string triangleJson() {
+    return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+"nodes":[{"name":"Tri","mesh":0}],
+"meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1,"material":0}]}],
+"materials":[{"pbrMetallicRoughness":{"baseColorFactor":[1,0.5,0.25,1],"roughnessFactor":0.3,"metallicFactor":0}}],
+"accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},
+             {"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}],
+"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}],
+"buffers":[{"byteLength":44}]})";
+}
+
+std::vector<unsigned char> pack(std::string json, uint16_t lastIndex = 2) {
+    while (json.size() % 4) json += ' ';
+    std::vector<unsigned char> bin(44, 0);
+    const float pos[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const uint16_t idx[3] = {0, 1, lastIndex};
+    std::memcpy(bin.data(), pos, sizeof pos);
+    std::memcpy(bin.data() + 36, idx, sizeof idx);
+    std::vector<unsigned char> out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+    out.insert(out.end(), {'g', 'l', 'T', 'F'});
+    u32(2);
+    u32(static_cast<uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    u32(static_cast<uint32_t>(json.size()));
+    out.insert(out.end(), {'J', 'S', 'O', 'N'});
+    out.insert(out.end(), json.begin(), json.end());
+    u32(static_cast<uint32_t>(bin.size()));
+    out.insert(out.end(), {'B', 'I', 'N', 0});
+    out.insert(out.end(), bin.begin(), bin.end());
+    return out;
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST(ModelFile, ShippedVehiclesHaveABodyAndAWheelFacingOutward) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(OFFROAD_SHIPPED_ASSETS) + "/models")) {
+        if (entry.path().filename().string().rfind("vehicle", 0) != 0) continue;
+        ++files;
+        std::vector<ModelNode> nodes;
+        ASSERT_EQ(readModelFile(entry.path().string(), nodes), "") << entry.path();
+        ASSERT_EQ(nodes.size(), 2u) << entry.path();
+        for (const ModelNode& n : nodes) {
+            EXPECT_TRUE(n.name == "Body" || n.name == "Wheel") << n.name;
+            // Stored in its stand-in's unit space (a body overhangs its flat chassis box).
+            EXPECT_GT(n.radius, 0.4f);
+            EXPECT_LT(n.radius, 10.0f);
+            // The frame is turned back from glTF's: faces wound as their normals point.
+            for (size_t i = 0; i < n.mesh.indices.size(); i += 3) {
+                const MeshVertex& a = n.mesh.vertices[n.mesh.indices[i]];
+                const MeshVertex& b = n.mesh.vertices[n.mesh.indices[i + 1]];
+                const MeshVertex& c = n.mesh.vertices[n.mesh.indices[i + 2]];
+                Vec3 face = cross(b.position - a.position, c.position - a.position);
+                if (face.length() < 1e-7f) continue;
+                ASSERT_GT(dot(face, a.normal), 0) << entry.path() << " " << n.name << " triangle " << i / 3;
+            }
+        }
+    }
+    EXPECT_EQ(files, 8);
+}
+
+TEST(ModelFile, ATriangleKeepsItsMaterialAndIsMirroredIntoTheGamesFrame) {
+    std::vector<unsigned char> bytes = pack(triangleJson());
+    std::vector<ModelNode> nodes;
+    ASSERT_EQ(parseModel(bytes.data(), bytes.size(), nodes), "");
+    ASSERT_EQ(nodes.size(), 1u);
+    const MeshData& m = nodes[0].mesh;
+    ASSERT_EQ(m.vertices.size(), 3u);
+    EXPECT_FLOAT_EQ(m.vertices[1].position.x, -1.0f);  // glTF's +x is the game's −x
+    EXPECT_FLOAT_EQ(m.vertices[0].color.g, 0.5f);
+    EXPECT_FLOAT_EQ(m.vertices[0].color.a, 0.3f);  // roughness
+    // No normals in the file: worked out from the face, on the side it is wound toward.
+    Vec3 face = cross(m.vertices[m.indices[1]].position - m.vertices[m.indices[0]].position,
+                      m.vertices[m.indices[2]].position - m.vertices[m.indices[0]].position);
+    EXPECT_GT(dot(face, m.vertices[0].normal), 0);
+}
+
+TEST(ModelFile, ABrokenFileIsRefusedSayingWhatIsWrong) {
+    const std::string good = triangleJson();
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* says;
+    } cases[] = {
+        {"not glTF", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a glTF binary"},
+        {"cut short", [&] { auto b = pack(good); b.resize(b.size() / 2); return b; }(), ""},
+        {"index past the vertices", pack(good, 7), "points past the 3 vertices"},
+        {"data past its buffer", pack(replaced(good, "\"count\":3,\"type\":\"VEC3\"", "\"count\":30,\"type\":\"VEC3\"")), "past the end"},
+        {"lines, not triangles", pack(replaced(good, "\"material\":0}", "\"material\":0,\"mode\":1}")), "not a triangle list"},
+        {"no positions", pack(replaced(good, "\"POSITION\":0", "\"TEXCOORD_0\":0")), "no POSITION"},
+        {"another file", pack(replaced(good, "\"byteLength\":44}", "\"byteLength\":44,\"uri\":\"../../secret.bin\"}")), "secret.bin"},
+        {"unnamed node", pack(replaced(good, "\"name\":\"Tri\",", "")), "has no name"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ModelNode> nodes;
+        std::string error = parseModel(c.bytes.data(), c.bytes.size(), nodes);
+        EXPECT_NE(error, "") << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+    }
+}
