@@ -24,6 +24,7 @@ protected:
         writeFrontEndAssets(assets.path());
         LocalAdSettings settings;
         settings.loadSeconds = 0.5f;
+        settings.unaskedGrace = settings.unaskedSpacing = 0;  // the screens' own advert calls, uncapped
         ads.setSettings(settings);
     }
     void TearDown() override { quitGame(); }

@@ -48,7 +48,12 @@ TEST_F(FrontendTest, ExitDialogOffersAnAdvertEachTimeItOpens) {
     ASSERT_EQ(click("/Canvas/Exit Dialog/Panel/No"), "");
     EXPECT_TRUE(shown(kMenuButtons));
     seconds(1);  // the video is ready now
-    ads.setSettings([] { LocalAdSettings s; s.viewer = AdViewer::Skip; return s; }());
+    ads.setSettings([] {
+        LocalAdSettings s;
+        s.viewer = AdViewer::Skip;
+        s.unaskedGrace = s.unaskedSpacing = 0;
+        return s;
+    }());
     runtime->input().setKey(Key::Escape, true);  // the back key opens it too
     frames(1);
     runtime->input().setKey(Key::Escape, false);

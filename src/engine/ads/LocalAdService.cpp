@@ -49,6 +49,17 @@ void LocalAdService::initialize(std::string_view gameId) {
     rewardedVideo_.request();
 }
 
+namespace {
+bool unasked(AdKind kind, std::string_view placement) {
+    return kind == AdKind::Interstitial || (kind == AdKind::Video && placement.empty());
+}
+}  // namespace
+
+bool LocalAdService::unaskedCapped() const {
+    bool grace = !graceLifted_ && clock_ < settings_.unaskedGrace;
+    return grace || clock_ - lastUnasked_ < settings_.unaskedSpacing;
+}
+
 bool LocalAdService::isReady(std::string_view placement) const {
     const Load* load = videoLoad(placement);
     return initialized_ && !settings_.advertsOff && load && load->ready;
@@ -62,7 +73,9 @@ void LocalAdService::show(std::string_view placement, std::function<void(AdResul
         if (onResult) onResult(AdResult::Failed);
         return;
     }
-    if (!isReady(placement)) {
+    // The default placement serves the result dialogs' +500 button and the game's own
+    // pauses through the same calls, so it stays ready and the cap holds back the showing.
+    if (!isReady(placement) || (placement.empty() && unaskedCapped())) {
         if (onResult) onResult(AdResult::Failed);
         return;
     }
@@ -77,6 +90,7 @@ void LocalAdService::showInterstitial() {
         interstitial_.request();
         return;
     }
+    if (unaskedCapped()) return;
     start(AdKind::Interstitial, {}, interstitial_, {});
 }
 
@@ -105,6 +119,7 @@ void LocalAdService::start(AdKind kind, std::string_view placement, Load& load,
         if (onResult) onResult(AdResult::Failed);
         return;
     }
+    if (unasked(kind, placement)) lastUnasked_ = clock_;
     load.ready = false;
     // Video placements fetch their next advert at once; the ad network waits to be asked.
     if (kind == AdKind::Video) load.request();
@@ -150,9 +165,12 @@ void LocalAdService::makeReady() {
         load->ready = true;
     }
     initialized_ = true;
+    graceLifted_ = true;
+    lastUnasked_ = -1e9;
 }
 
 void LocalAdService::advance(float seconds) {
+    clock_ += seconds;
     for (Load* load : {&defaultVideo_, &rewardedVideo_, &interstitial_, &rewarded_}) {
         if (!load->requested) continue;
         load->waited += seconds;

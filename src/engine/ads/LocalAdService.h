@@ -10,6 +10,12 @@
 //
 // A result callback belongs to the scene that asked for it: it is dropped when that scene
 // unloads, so a component's callback never runs after the component is gone.
+//
+// Frequency caps, as real ad networks keep them: interstitials and the default video
+// placement are the adverts a player does not ask for (the game shows them on its own at
+// pauses, results and menus), so none shows in the first minutes after the game starts and
+// at most one in any span of `unaskedSpacing`; a capped show is refused as failed. The rewarded placement and the ad
+// network's rewarded adverts are shown only at the player's request and are never capped.
 
 #include <array>
 #include <functional>
@@ -33,6 +39,8 @@ struct LocalAdSettings {
     float videoSeconds = 15.0f;        ///< s, real time a video or rewarded advert runs
     float interstitialSeconds = 5.0f;  ///< s, real time an interstitial runs
     float skippableAfter = 5.0f;       ///< s, when the default placement and interstitials may be skipped
+    float unaskedGrace = 120.0f;       ///< s, real time after the start with no advert the player did not ask for
+    float unaskedSpacing = 180.0f;     ///< s, real time: at most one such advert in any span this long
     bool advertsOff = false;           ///< the player's "adverts off" setting: nothing is ever ready
     AdViewer viewer = AdViewer::Watch;
 };
@@ -88,8 +96,11 @@ public:
     const LocalAdSettings& settings() const { return settings_; }
     void setSettings(const LocalAdSettings& settings) { settings_ = settings; }
     void setAdvertsOff(bool off) { settings_.advertsOff = off; }
-    /// Finishes every load in progress and starts the ones not yet requested (tests).
+    /// Finishes every load in progress and starts the ones not yet requested, and lifts the
+    /// frequency caps until the next unasked advert (tests).
     void makeReady();
+    /// Whether the caps hold back adverts the player did not ask for right now.
+    bool unaskedCapped() const;
     /// Show requests of a kind so far (shown or not), and how many were shown.
     int requests(AdKind kind) const { return requests_[index(kind)]; }
     int shown(AdKind kind) const { return shown_[index(kind)]; }
@@ -117,4 +128,7 @@ private:
     Showing current_;
     std::function<void(AdResult)> onResult_;
     std::array<int, 3> requests_{}, shown_{};
+    double clock_ = 0;                 ///< s of real time since the service started
+    double lastUnasked_ = -1e9;        ///< s, when the last unasked advert started
+    bool graceLifted_ = false;
 };

@@ -17,6 +17,7 @@ LocalAdSettings quick() {
     s.videoSeconds = 10.0f;
     s.interstitialSeconds = 4.0f;
     s.skippableAfter = 3.0f;
+    s.unaskedGrace = s.unaskedSpacing = 0;  // the mechanics, without the frequency caps
     return s;
 }
 }  // namespace
@@ -148,4 +149,41 @@ TEST(LocalAdService, BannerHidesInTheGarageAndCallbacksDieWithTheirScene) {
     for (int i = 0; i < 700; ++i) runtime.frame(1.0f / 60.0f);  // the advert runs out in real time
     EXPECT_EQ(ads.showing(), nullptr);
     EXPECT_EQ(calls, 0) << "the scene that asked is gone";
+}
+
+TEST(LocalAdService, UnaskedAdvertsKeepToTheFrequencyCaps) {
+    // Fifteen minutes of heavy play: the game offers an interstitial and the default video
+    // every 10 s (levels, pauses, results), and the player asks for a rewarded video every
+    // minute in the garage.
+    LocalAdService ads;  // the game's own settings
+    ads.initialize("g");
+    std::vector<double> unasked;
+    int asked = 0, askedShown = 0;
+    double now = 0;
+    auto watch = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            ads.advance(0.1f);
+            now += 0.1;
+        }
+    };
+    while (now < 15 * 60) {
+        int before = ads.shown(AdKind::Interstitial) + ads.shown(AdKind::Video);
+        if (ads.isReady()) ads.show();
+        else ads.showInterstitial();
+        if (ads.shown(AdKind::Interstitial) + ads.shown(AdKind::Video) > before) unasked.push_back(now);
+        watch(ads.showing() ? 16 : 10);
+        if (static_cast<int>(now) % 60 < 10 && ads.isReady(LocalAdService::kRewardedPlacement)) {
+            ++asked;
+            int shown = ads.shown(AdKind::Video);
+            ads.show(LocalAdService::kRewardedPlacement);
+            askedShown += ads.shown(AdKind::Video) - shown;
+            watch(16);
+        }
+    }
+    ASSERT_FALSE(unasked.empty());
+    EXPECT_GE(unasked.front(), 120.0) << "none in the first two minutes";
+    for (size_t i = 1; i < unasked.size(); ++i) EXPECT_GE(unasked[i] - unasked[i - 1], 180.0) << "advert " << i;
+    EXPECT_LE(unasked.size(), 5u);
+    EXPECT_GT(asked, 5);
+    EXPECT_EQ(askedShown, asked) << "every video the player asked for is shown";
 }
