@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level scenes Level2 … Level10, FreeMode and demo_level, their terrain prefabs and
-the shared vehicle roster from the course tables below.
+the shared vehicle roster from the course tables below, and the rock walls at the edge of the
+hand-built Level1's terrain.
 
 The autopilot (and a player following the arrow) drives straight from checkpoint to checkpoint,
 so each course is a polyline: the road is carved into seeded hills along it, its grade held to the
@@ -242,6 +243,56 @@ class Course:
                 g(i, j + 1) * (1 - tx) * tz + g(i + 1, j + 1) * tx * tz)
 
 
+def edge_walls(sample, size, origin_x, inset=2.0, seg=20.0, above=5.0):
+    """Rock walls just inside the terrain's edge, each segment from below the ground to `above` m
+    over its highest point: the vehicle meets a wall instead of driving off into the void."""
+    half = size / 2 - inset
+    n = int(round(size / seg))
+    step = size / n
+    walls = []
+    for side, (along_x, fixed) in enumerate([(True, half), (True, -half), (False, half), (False, -half)]):
+        for k in range(n):
+            t0 = -size / 2 + k * step
+            ts = [t0 + step * f / 8 for f in range(9)]
+            hs = [sample(t, fixed) if along_x else sample(fixed, t) for t in ts]
+            lo, hi = min(hs) - 1.0, max(hs) + above
+            mid = t0 + step / 2
+            x, z = (mid, fixed) if along_x else (fixed, mid)
+            scale = [step + 0.5, round(hi - lo, 2), 3] if along_x else [3, round(hi - lo, 2), step + 0.5]
+            walls.append(box(f"Edge {side * n + k + 1}", [origin_x + x, (lo + hi) / 2, z], scale,
+                             [0.66, 0.6, 0.52, 1]))
+    return {"name": "World Edge", "children": walls}
+
+
+def heightfield_sampler(prefab):
+    """Ground height of a committed heightfield prefab at node-local (x, z), bilinear."""
+    c = json.load(open(os.path.join(ASSETS, "prefabs", prefab + ".json")))["components"][0]
+    size, res, h = c["size"], c["resolution"], c["heights"]
+    cell = size[0] / (res - 1)
+
+    def sample(x, z):
+        fx = max(0.0, min(res - 1.001, (x + size[0] / 2) / cell))
+        fz = max(0.0, min(res - 1.001, (z + size[2] / 2) / cell))
+        i, j = int(fx), int(fz)
+        tx, tz = fx - i, fz - j
+        g = lambda a, b: h[b * res + a] * size[1]
+        return (g(i, j) * (1 - tx) * (1 - tz) + g(i + 1, j) * tx * (1 - tz) +
+                g(i, j + 1) * (1 - tx) * tz + g(i + 1, j + 1) * tx * tz)
+    return sample, size[0]
+
+
+def patch_level1():
+    """Level1 is hand-built on "GameTerrain"; only its edge walls come from here."""
+    path = os.path.join(ASSETS, "scenes", "Level1.json")
+    scene = json.load(open(path))
+    sample, size = heightfield_sampler("GameTerrain")
+    nodes = [n for n in scene["nodes"] if n.get("name") != "World Edge"]
+    at = next(i for i, n in enumerate(nodes) if n.get("name") == "Fall Zone")
+    nodes.insert(at, edge_walls(sample, size, 0.0))
+    scene["nodes"] = nodes
+    dump(path, scene)
+
+
 def smooth(t):
     t = max(0.0, min(1.0, t))
     return t * t * (3 - 2 * t)
@@ -290,6 +341,7 @@ def level_scene(n, cfg):
                       "scale": [16, 9, 2], "components": [
                           {"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 0.45]},
                           {"type": "BoxCollider", "isTrigger": True}, {"type": "finish"}]})
+    nodes.append(edge_walls(c.sample, c.size, ORIGIN_X))
     nodes.append({"name": "Fall Zone", "position": [ORIGIN_X, -12, 0], "scale": [c.size + 200, 4, c.size + 200],
                   "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "ColliderHandler"}]})
     for k, (px, pz, r, depth) in enumerate(cfg.get("pits", [])):
@@ -581,6 +633,7 @@ FREE = [
 
 def main():
     write_roster()
+    patch_level1()
     for n, cfg in LEVELS.items():
         level_scene(n, cfg)
     for cfg in FREE:

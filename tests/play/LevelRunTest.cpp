@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/PhysicsQueries.h"
 
 #include "frontend/ProgressKeys.h"
 #include "platform/Feedback.h"
@@ -274,6 +275,35 @@ TEST_F(LevelRun, FreeDrivesShowNoClockTitleOrArrow) {
         EXPECT_FALSE(shown("/Canvas/HUD/Level Title"));
         EXPECT_FALSE(shown("/Main Camera/PointerArrowParent"));
         EXPECT_TRUE(shown("/Canvas/HUD/Dashboard"));
+    }
+}
+
+TEST_F(LevelRun, AWallAtTheEdgeOfTheWorldStopsTheVehicle) {
+    struct Case {
+        const char* scene;
+        float centreX, size;  ///< m, the terrain's square
+    };
+    const Case cases[] = {{"Level1", 0, 300}, {"Level2", 700, 300}, {"FreeMode", 700, 500}};
+    if (assets_.empty()) assets_ = copyAssets();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        start(c.scene, assets_, [&](SettingsStore& s) { s.setInt(kCurrentLevel, c.scene[5] - '0'); });
+        frames(2);
+        pressOk();
+        // 40 m from the east edge, facing it, dropped onto the hills.
+        const float edge = c.centreX + c.size / 2;
+        SceneNode& body = car().node();
+        RaycastHit ground;
+        ASSERT_TRUE(runtime().services().physics->raycast({edge - 40, 80, 0}, {0, -1, 0}, 200, ground));
+        body.setEulerAngles({0, 90, 0});
+        teleport(body, ground.point + Vec3{0, 1.5f, 0});
+        seconds(4);
+        runtime().input().setAxis(Axis::Vertical, 1);
+        seconds(15);
+        EXPECT_LT(body.position().x, edge) << "still on the terrain";
+        EXPECT_GT(body.position().x, edge - 20) << "it did drive at the edge";
+        EXPECT_GT(body.position().y, 0.0f);
+        EXPECT_FALSE(shown("/Canvas/Fail Dialog")) << component<TextLabel>("/Canvas/Fail Dialog/Reason").text;
     }
 }
 
