@@ -1,5 +1,6 @@
 #include "desktop/AdOverlay.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr float kBannerHeight = 0.07f;  ///< of the window height
+constexpr float kBannerAspect = 6.4f;   ///< width ÷ height
 constexpr int kAdvertisedVehicles = 8;  ///< the garage's vehicles, one advertised per run
 constexpr const char* kVehicleNames[kAdvertisedVehicles] = {
     "4X4 Jeep", "Cargo Truck", "Six Wheeler", "Raid Truck", "4x4 S.U.V", "Army Truck", "Army 6x6", "Offroad Jeep"};
@@ -26,6 +28,13 @@ constexpr float kButtonWidth = 180, kButtonHeight = 36;  ///< px
 
 AdOverlay::Area AdOverlay::buttonArea(float width, float height) {
     return {width * kFrameRight - kButtonWidth, height * kFrameTop - kButtonHeight - 8, kButtonWidth, kButtonHeight};
+}
+
+UiBox AdOverlay::bannerCanvasBox() {
+    UiBox canvas = UiCanvas::canvasBox();
+    float h = canvas.size().y * kBannerHeight, w = h * kBannerAspect;
+    float mid = canvas.center().x;
+    return {{mid - w * 0.5f, canvas.min.y}, {mid + w * 0.5f, canvas.min.y + h}};
 }
 
 void AdOverlay::draw(LocalAdService& ads, double realTime) {
@@ -43,7 +52,7 @@ void AdOverlay::draw(LocalAdService& ads, double realTime) {
             iconsReady_ = true;
         }
         ImDrawList& list = *ImGui::GetBackgroundDrawList();  // over the game's UI, under windows
-        float h = screen.y * kBannerHeight, w = h * 6.4f;
+        float h = screen.y * kBannerHeight, w = h * kBannerAspect;
         ImVec2 a{(screen.x - w) * 0.5f, screen.y - h}, b{(screen.x + w) * 0.5f, screen.y};
         list.AddRectFilled(a, b, IM_COL32(20, 24, 30, 220), 6.0f, ImDrawFlags_RoundCornersTop);
         int shown = static_cast<int>(realTime / 8.0) % kAdvertisedVehicles;
@@ -53,15 +62,19 @@ void AdOverlay::draw(LocalAdService& ads, double realTime) {
         list.AddImage(textureOf(icon), {a.x + 8, a.y + 4}, {a.x + 8 + (h - 8) * icon.aspect, b.y - 4});
         char text[96];
         std::snprintf(text, sizeof text, "AD  The %s is waiting in the garage!", kVehicleNames[shown]);
+        float textLeft = a.x + 16 + (h - 8) * icon.aspect;
+        // The longest vehicle names shrink the line so it stays inside the strip.
         float size = h * 0.38f;
-        list.AddText(nullptr, size, {a.x + 16 + (h - 8) * icon.aspect, a.y + (h - size) * 0.5f}, IM_COL32(240, 240, 240, 255), text);
+        float width = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0, text).x;
+        if (width > b.x - 8 - textLeft) size *= (b.x - 8 - textLeft) / width;
+        list.AddText(nullptr, size, {textLeft, a.y + (h - size) * 0.5f}, IM_COL32(240, 240, 240, 255), text);
     }
 
     const LocalAdService::Showing* ad = ads.showing();
     if (!ad) return;
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize(screen);
-    ImGui::SetNextWindowBgAlpha(0.92f);
+    ImGui::SetNextWindowBgAlpha(1.0f);  // nothing of the game shows through an advert
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                              ImGuiWindowFlags_NoBringToFrontOnFocus;

@@ -3,6 +3,8 @@
 // its countdown and its skip or close button, and the banner strip along the bottom. The
 // advert is a real on-screen window, so it takes the pointer while it shows.
 
+#include "platform/UiCanvas.h"
+
 class LocalAdService;
 class PictureLibrary;
 
@@ -18,6 +20,8 @@ public:
         float x, y, width, height;
     };
     static Area buttonArea(float width, float height);
+    /// Where the banner strip lies, in canvas units: screens keep their buttons clear of it.
+    static UiBox bannerCanvasBox();
 
 private:
     PictureLibrary& pictures_;

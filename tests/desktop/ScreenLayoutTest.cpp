@@ -1,10 +1,17 @@
 // The shipped front-end screens as the player reads them: what each card says matches the
-// picture it shows.
+// picture it shows, and at the common window shapes nothing overlaps, leaves the window or
+// sits under the advert banner.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "desktop/AdOverlay.h"
+#include "platform/UiButton.h"
+#include "platform/UiRect.h"
+#include "platform/UiScrollView.h"
 #include "desktop/PictureLibrary.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/Runtime.h"
@@ -45,4 +52,79 @@ TEST(ScreenLayout, EnvironmentCardsAreNamedForTheLandTheyShow) {
         }
         EXPECT_EQ(cards, 3);
     }
+}
+
+namespace {
+bool overlap(const UiBox& a, const UiBox& b) {
+    constexpr float kTouch = 0.5f;  // canvas units: edges that meet do not overlap
+    return a.min.x < b.max.x - kTouch && b.min.x < a.max.x - kTouch && a.min.y < b.max.y - kTouch && b.min.y < a.max.y - kTouch;
+}
+bool inside(const UiBox& inner, const UiBox& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack && inner.max.x <= outer.max.x + kSlack &&
+           inner.max.y <= outer.max.y + kSlack;
+}
+bool isAncestor(const SceneNode& a, const SceneNode& b) {
+    for (const SceneNode* n = b.parent(); n; n = n->parent())
+        if (n == &a) return true;
+    return false;
+}
+/// Lock markers lie over what they lock on purpose; so does anything on them.
+bool locksSomething(const SceneNode& n) {
+    for (const SceneNode* p = &n; p; p = p->parent())
+        if (p->name().rfind("Lock", 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
+TEST(ScreenLayout, EveryScreenFitsWithoutOverlapsAtCommonWindowSizes) {
+    const char* scenes[] = {"MainMenu", "Evnironment Selection", "Environment Selection", "BusSelection", "LevelSelection",
+                            "LevelSelectionScroll", "BusSelectionNew", "TestBusSelection"};
+    const Vec2 windows[] = {{1280, 720}, {1280, 800}, {1024, 768}};
+    for (Vec2 window : windows) {
+        UiCanvas::setScreenSize(window);
+        for (const char* name : scenes) {
+            ShippedScreen screen(name);
+            screen.runtime.frame(1.0f / 60.0f);  // the layout after the first frame's changes
+            const std::string where = std::string(name) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
+            // What the player reads or presses: buttons and texts not on a button, with the
+            // scroll view that clips each, if any.
+            struct Item {
+                SceneNode* node;
+                UiBox box;
+            };
+            std::vector<Item> items;
+            UiBox canvas = UiCanvas::canvasBox();
+            std::function<void(SceneNode&, const UiBox*)> visit = [&](SceneNode& n, const UiBox* clip) {
+                if (!n.activeInHierarchy()) return;
+                UiRect* rect = n.getComponent<UiRect>();
+                UiBox box = rect ? rect->canvasRect() : canvas;
+                bool button = n.getComponent<UiButton>() != nullptr;
+                const TextLabel* label = n.getComponent<TextLabel>();
+                bool onButton = n.parent() && n.parent()->getComponent<UiButton>();
+                bool text = label && !label->text.empty() && !onButton;
+                if ((button || text) && (!clip || inside(box, *clip))) {
+                    EXPECT_TRUE(inside(box, canvas)) << where << ": " << n.path() << " leaves the window";
+                    items.push_back({&n, box});
+                }
+                UiBox view = box;
+                const UiBox* inner = n.getComponent<UiScrollView>() ? &view : clip;
+                for (size_t i = 0; i < n.childCount(); ++i) visit(*n.child(i), inner);
+            };
+            visit(screen.scene().root(), nullptr);
+            for (size_t i = 0; i < items.size(); ++i) {
+                for (size_t j = i + 1; j < items.size(); ++j) {
+                    const Item &a = items[i], &b = items[j];
+                    if (isAncestor(*a.node, *b.node) || isAncestor(*b.node, *a.node)) continue;
+                    if (locksSomething(*a.node) || locksSomething(*b.node)) continue;
+                    EXPECT_FALSE(overlap(a.box, b.box)) << where << ": " << a.node->path() << " overlaps " << b.node->path();
+                }
+                if (std::string(name) != "BusSelection") {  // the one screen without a banner
+                    EXPECT_FALSE(overlap(items[i].box, AdOverlay::bannerCanvasBox()))
+                        << where << ": " << items[i].node->path() << " lies under the advert banner";
+                }
+            }
+        }
+    }
+    UiCanvas::setScreenSize({UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight});
 }
