@@ -21,6 +21,7 @@
 #include "play/FinalPositionScript.h"
 #include "play/GameplayScript.h"
 #include "play/LevelManager.h"
+#include "play/LifterHanlderScript.h"
 #include "play/SmoothLookAt.h"
 #include "play/HealthBarTint.h"
 #include "vehicle/CarController.h"
@@ -151,6 +152,22 @@ void cameraSlots(const LintScene& s, LintProblems& p) {
     }
 }
 
+// A lift moves only for the vehicles the handler knows; every roster vehicle needs its own.
+void vehicleLifts(const LintScene& s, LintProblems& p) {
+    const SceneNode* rosterNode = s.carrier<OffRoadVehicleManager>();
+    const SceneNode* liftNode = s.carrier<LifterHanlderScript>();
+    if (!rosterNode || !liftNode) return;
+    const auto& roster = rosterNode->getComponent<OffRoadVehicleManager>()->vehicles;
+    const auto& lifts = liftNode->getComponent<LifterHanlderScript>()->vehicleLifters;
+    for (size_t i = 0; i < roster.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        const SceneNode* lift = i < lifts.size() ? lifts[i].get() : nullptr;
+        if (!lift) p.report(liftNode, "vehicleLifters", "no lift for vehicle " + number + ": its lift buttons move nothing");
+        else if (roster[i] && !isUnder(lift, &roster[i]->node()))
+            p.report(liftNode, "vehicleLifters", lift->path() + " is not a node of vehicle " + number);
+    }
+}
+
 // A level's canvas shows the driven vehicle's speed (needle and number), gear, engine speed,
 // drive aids and health.
 void gauges(const LintScene& s, LintProblems& p) {
@@ -210,6 +227,7 @@ constexpr LintRule kRules[] = {
     {"drive trains: a motor axle and a power curve up to the top rpm", driveTrains},
     {"scene contract: the names and tags the components look up", sceneContract},
     {"camera slots: every roster vehicle on every chase camera", cameraSlots},
+    {"lifts: every roster vehicle's own lift in the lift handler", vehicleLifts},
     {"gauges: speed, gear, rpm, AWD/ABS lamps and health on every level canvas", gauges},
     {"button targets: every bound call and scene link resolves", buttonTargets},
     {"button overlaps: no two visible buttons overlap at 1280x720", buttonOverlaps},
