@@ -305,12 +305,23 @@ void DesktopGame::drawUi(float realTime) {
     if (settingsScreen_->isOpen() && settingsScreen_->draw(settings_, window_->displaySizes())) applySettings(before);
     if (showHelp_) drawHelp();
     if (settings_.frameStats) frameStats_.draw(renderer_->stats());
+    drawStoreTrouble();
     if (realTime < kHintSeconds) {
         const char* hint = "F1 controls   F2 settings   F3 frame time";
         ImVec2 ds = ImGui::GetIO().DisplaySize, ts = ImGui::CalcTextSize(hint);
         ImGui::GetForegroundDrawList()->AddText({ds.x - ts.x - 12, ds.y - ts.y - 10},
                                                 IM_COL32(255, 255, 255, static_cast<int>(200 * std::min(1.0f, kHintSeconds - realTime))), hint);
     }
+}
+
+void DesktopGame::drawStoreTrouble() {
+    // The player must know at once when progress is not being kept, not only the terminal.
+    const std::string trouble = parts_.runtime.store().trouble();
+    if (trouble.empty()) return;
+    const ImVec2 ds = ImGui::GetIO().DisplaySize, ts = ImGui::CalcTextSize(trouble.c_str());
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    list.AddRectFilled({0, 0}, {ds.x, ts.y + 12}, IM_COL32(150, 20, 20, 230));
+    list.AddText({std::max(8.0f, (ds.x - ts.x) * 0.5f), 6}, IM_COL32(255, 255, 255, 255), trouble.c_str());
 }
 
 void DesktopGame::saveScreenshot() {

@@ -77,6 +77,7 @@ private:
     void applyRenderScale();
     void saveSettings();
     void drawUi(float realTime);
+    void drawStoreTrouble();
     void drawHelp();
     void saveScreenshot();
     Vec2 toScreen(int x, int y) const;

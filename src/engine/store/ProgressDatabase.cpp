@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -42,6 +43,31 @@ bool readRow(sqlite3_stmt* statement, StoredRow& row) {
     return false;
 }
 
+// SQLite reads a file cut short by a few bytes without complaint, since the lost bytes may be
+// free space of the last page; a database is always a whole number of pages.
+bool wholePages(const std::filesystem::path& file, std::string& problem) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // SQLite will say what is wrong
+    unsigned char header[100];
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    ::close(fd);
+    if (size == 0) return true;
+    if (size < 512) {  // SQLite would take it for an empty database
+        problem = "it is only " + std::to_string(size) + " bytes, it was cut short";
+        return false;
+    }
+    constexpr char kMagic[] = "SQLite format 3";
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) return true;
+    const unsigned field = header[16] << 8 | header[17];
+    const off_t pageSize = field == 1 ? 65536 : field;
+    if (pageSize >= 512 && size % pageSize == 0) return true;
+    problem = "its size is not a whole number of pages (" + std::to_string(size) + " bytes), it was cut short";
+    return false;
+}
+
+}  // namespace
+
 bool syncFile(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -50,7 +76,14 @@ bool syncFile(const std::filesystem::path& file) {
     return ok;
 }
 
-}  // namespace
+bool syncFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
 
 void ProgressDatabase::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void ProgressDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -61,6 +94,8 @@ ProgressDatabase::Status ProgressDatabase::open(const std::filesystem::path& fil
                                                 std::vector<StoredRow>& rows) {
     close();
     problem_.clear();
+    readOnly_ = false;
+    if (!wholePages(file, problem_)) return Status::Damaged;
     const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -163,27 +198,44 @@ bool ProgressDatabase::create() {
 }
 
 bool ProgressDatabase::startWrites() {
-    std::string mode;
-    if (!queryText("PRAGMA journal_mode=WAL", mode)) {
-        problem_ = sqlite3_errmsg(db_.get());
-        return false;
-    }
-    if (mode != "wal") {
-        problem_ = "cannot switch it to a write-ahead journal (is it read-only?)";
-        return false;
+    // SQLite falls back to reading a file it may not write without a word; a write lock is
+    // what a save needs (a folder in the way of the shared-memory index fails only there).
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        readOnly_ = true;
+        problem_ = "the file is read-only";
+    } else {
+        std::string mode;
+        if (!queryText("PRAGMA journal_mode=WAL", mode)) {
+            problem_ = sqlite3_errmsg(db_.get());
+            return false;
+        }
+        if (mode != "wal") {
+            readOnly_ = true;
+            problem_ = "cannot switch it to a write-ahead journal";
+        } else if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            readOnly_ = true;
+            problem_ = sqlite3_errmsg(db_.get());
+        }
+        if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     beginStmt_ = prepare("BEGIN IMMEDIATE");
     commitStmt_ = prepare("COMMIT");
     rollbackStmt_ = prepare("ROLLBACK");
     putStmt_ = prepare("INSERT OR REPLACE INTO progress (key, type, value) VALUES (?1, ?2, ?3)");
-    syncFullStmt_ = prepare("PRAGMA synchronous=FULL");
-    syncNormalStmt_ = prepare("PRAGMA synchronous=NORMAL");
     checkpointStmt_ = prepare("PRAGMA wal_checkpoint(PASSIVE)");
     copyStmt_ = prepare("VACUUM INTO ?1");
-    const bool prepared = beginStmt_ && commitStmt_ && rollbackStmt_ && putStmt_ && syncFullStmt_ &&
-                          syncNormalStmt_ && checkpointStmt_ && copyStmt_;
+    const bool prepared =
+        beginStmt_ && commitStmt_ && rollbackStmt_ && putStmt_ && checkpointStmt_ && copyStmt_;
     if (!prepared) problem_ = sqlite3_errmsg(db_.get());
-    return prepared && run(syncNormalStmt_);
+    return prepared && (readOnly_ || setSynchronous("NORMAL"));
+}
+
+bool ProgressDatabase::setSynchronous(const char* level) {
+    // A pragma takes effect when it is prepared, so a prepared one run again changes nothing.
+    const std::string sql = std::string("PRAGMA synchronous=") + level;
+    if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    problem_ = sqlite3_errmsg(db_.get());
+    return false;
 }
 
 bool ProgressDatabase::run(const Statement& statement) {
@@ -199,7 +251,8 @@ bool ProgressDatabase::begin(bool durable) {
         problem_ = "the progress file is not open";
         return false;
     }
-    if (durable && !run(syncFullStmt_)) return false;
+    if (durable && !setSynchronous("FULL")) return false;
+    durable_ = durable;
     return run(beginStmt_);
 }
 
@@ -224,14 +277,20 @@ bool ProgressDatabase::commit() {
         rollback();
         return false;
     }
-    return run(syncNormalStmt_);
+    // The first commit may have created the WAL: its name in the folder must last too.
+    if (durable_ && !syncFolderOf(sqlite3_db_filename(db_.get(), "main"))) {
+        problem_ = "could not sync the folder of the progress file";
+        setSynchronous("NORMAL");
+        return false;
+    }
+    return setSynchronous("NORMAL");
 }
 
 void ProgressDatabase::rollback() {
     if (!db_) return;
     const std::string why = problem_;  // the failure that led here is the one worth telling
     if (!sqlite3_get_autocommit(db_.get())) run(rollbackStmt_);
-    run(syncNormalStmt_);
+    setSynchronous("NORMAL");
     problem_ = why;
 }
 
@@ -259,6 +318,10 @@ bool ProgressDatabase::copyTo(const std::filesystem::path& file) {
         ok = false;
         problem_ = error.message();
     }
+    if (ok && !syncFolderOf(file)) {
+        ok = false;
+        problem_ = "could not sync the folder of " + file.string();
+    }
     if (!ok) std::filesystem::remove(temporary, error);
     return ok;
 }
@@ -266,8 +329,7 @@ bool ProgressDatabase::copyTo(const std::filesystem::path& file) {
 void ProgressDatabase::close(bool keepAsFound) {
     if (!db_) return;
     if (keepAsFound) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    for (Statement* statement : {&beginStmt_, &commitStmt_, &rollbackStmt_, &putStmt_, &syncFullStmt_,
-                                 &syncNormalStmt_, &checkpointStmt_, &copyStmt_}) {
+    for (Statement* statement : {&beginStmt_, &commitStmt_, &rollbackStmt_, &putStmt_, &checkpointStmt_, &copyStmt_}) {
         statement->reset();
     }
     db_.reset();

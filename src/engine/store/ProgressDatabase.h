@@ -28,6 +28,10 @@ struct StoredRow {
     StoredValue value;
 };
 
+/// fsync of a file, and of the folder that names it (a rename lasts only once that is synced).
+bool syncFile(const std::filesystem::path& file);
+bool syncFolderOf(const std::filesystem::path& file);
+
 class ProgressDatabase {
 public:
     enum class Status {
@@ -44,15 +48,18 @@ public:
     ProgressDatabase& operator=(const ProgressDatabase&) = delete;
 
     /// Opens `file` (ReadWrite creates it when missing) and checks it. A Sound file opened
-    /// ReadWrite is ready for writes; after Empty call `create()`; otherwise it is closed again.
+    /// ReadWrite is ready for writes unless `readOnly()`; after Empty call `create()`;
+    /// otherwise it is closed again. A file cut short of a whole page is Damaged.
     Status open(const std::filesystem::path& file, Access access, std::vector<StoredRow>& rows);
     /// What was wrong, in a few words, after Damaged or Failed, or after a failed write.
     const std::string& problem() const { return problem_; }
+    /// A Sound file opened ReadWrite that cannot be written after all; `problem()` says why.
+    bool readOnly() const { return readOnly_; }
 
     /// Makes an Empty file ours: the table and our application id, in one transaction.
     bool create();
 
-    /// A write transaction; `durable` commits it with synchronous=FULL.
+    /// A write transaction; `durable` commits it with synchronous=FULL and syncs the folder.
     bool begin(bool durable);
     bool put(std::string_view key, const StoredValue& value);
     bool commit();
@@ -81,11 +88,13 @@ private:
     Status failFromDb();
     Statement prepare(const char* sql);
     bool startWrites();
+    bool setSynchronous(const char* level);
     bool run(const Statement& statement);
     bool queryText(const char* sql, std::string& text);
 
     std::unique_ptr<sqlite3, ConnectionCloser> db_;
-    Statement beginStmt_, commitStmt_, rollbackStmt_, putStmt_;
-    Statement syncFullStmt_, syncNormalStmt_, checkpointStmt_, copyStmt_;
+    Statement beginStmt_, commitStmt_, rollbackStmt_, putStmt_, checkpointStmt_, copyStmt_;
     std::string problem_;
+    bool readOnly_ = false;
+    bool durable_ = false;  ///< the open transaction is an explicit save
 };

@@ -53,43 +53,36 @@ std::string oneLine(std::string text) {
 
 StoreOpenResult failure(std::string message) { return {false, oneLine(std::move(message))}; }
 
-struct Recovery {
-    bool movedAside = false;
-    bool restored = false;
-    std::string line;  ///< the one line that tells the player what happened
-};
-
-// Moves a damaged file aside and takes the rows of the backup when it is sound.
-Recovery recover(const std::filesystem::path& file, const std::filesystem::path& backup,
-                 const std::string& problem, std::vector<StoredRow>& rows) {
-    Recovery recovery;
-    recovery.line = "progress file " + file.string() + " is unusable (" + problem + ")";
-    std::error_code error;
-    const std::filesystem::path kept = moveAside(file, error);
-    if (kept.empty()) {
-        recovery.line += " and cannot be moved aside: " + error.message();
-        return recovery;
+// Puts a synced copy of `backup` in place of `file` in one rename, so that a kill at any
+// point leaves either no file (the next start restores again) or the whole copy.
+bool copyIntoPlace(const std::filesystem::path& backup, const std::filesystem::path& file, std::error_code& error) {
+    const std::filesystem::path temporary = withSuffix(file, ".restoring");
+    std::filesystem::copy_file(backup, temporary, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error && !syncFile(temporary)) error = std::error_code(errno, std::generic_category());
+    if (!error) {
+        // A WAL or index left without its file would be read into the copy.
+        for (const char* companion : {"-wal", "-shm"}) std::filesystem::remove(withSuffix(file, companion), error);
     }
-    recovery.movedAside = true;
-    recovery.line += "; kept it as " + kept.string();
+    if (!error) std::filesystem::rename(temporary, file, error);
+    if (!error && !syncFolderOf(file)) error = std::error_code(errno, std::generic_category());
+    std::error_code ignored;
+    if (error) std::filesystem::remove(temporary, ignored);
+    return !error;
+}
 
-    rows.clear();
+// The rows of the backup, when it is sound; else empty with `problem` set.
+bool readBackup(const std::filesystem::path& backup, std::vector<StoredRow>& rows, std::string& problem) {
     ProgressDatabase saved;
-    const bool hasBackup = std::filesystem::exists(backup, error);
-    const ProgressDatabase::Status status =
-        hasBackup ? saved.open(backup, ProgressDatabase::Access::ReadOnly, rows) : ProgressDatabase::Status::Failed;
-    recovery.restored = status == ProgressDatabase::Status::Sound;
-    if (recovery.restored) {
-        recovery.line += "; restored the last save from " + backup.string();
-        return recovery;
-    }
+    const ProgressDatabase::Status status = saved.open(backup, ProgressDatabase::Access::ReadOnly, rows);
+    if (status == ProgressDatabase::Status::Sound) return true;
     rows.clear();
-    if (hasBackup) {
-        const std::string why = status == ProgressDatabase::Status::Empty ? "it is empty" : saved.problem();
-        recovery.line += "; its backup " + backup.string() + " is unusable too (" + why + ")";
-    }
-    recovery.line += "; starting from defaults";
-    return recovery;
+    problem = status == ProgressDatabase::Status::Empty ? "it is empty" : saved.problem();
+    return false;
+}
+
+bool present(const std::filesystem::path& file) {
+    std::error_code ignored;
+    return std::filesystem::exists(file, ignored);
 }
 
 }  // namespace
@@ -110,27 +103,44 @@ StoreOpenResult SqliteSettingsStore::open(const std::filesystem::path& dataDir) 
 
     const std::filesystem::path file = dataDir / kFileName;
     const std::filesystem::path backup = dataDir / kBackupName;
-    std::vector<StoredRow> rows;
+    std::vector<StoredRow> rows, saved;
+    std::string backupProblem;
+    const bool backupSound = present(backup) && readBackup(backup, saved, backupProblem);
+
+    // A start cut short between moving a damaged file aside and restoring its backup.
+    if (!present(file) && backupSound && !copyIntoPlace(backup, file, error)) {
+        lock_.release();
+        return failure("cannot restore " + backup.string() + " as " + file.string() + ": " + error.message());
+    }
     ProgressDatabase::Status status = db_.open(file, ProgressDatabase::Access::ReadWrite, rows);
     std::string problem = db_.problem();
     // Our own file is never empty once a save made the backup: something wiped it.
-    if (status == ProgressDatabase::Status::Empty && std::filesystem::exists(backup, error)) {
+    if (status == ProgressDatabase::Status::Empty && present(backup)) {
         db_.close(true);
         status = ProgressDatabase::Status::Damaged;
         problem = "it is empty";
     }
 
-    bool restored = false;
     if (status == ProgressDatabase::Status::Damaged) {
-        const Recovery recovery = recover(file, backup, problem, rows);
-        if (!recovery.movedAside) {
+        std::string line = "progress file " + file.string() + " is unusable (" + problem + ")";
+        const std::filesystem::path kept = moveAside(file, error);
+        if (kept.empty()) {
             lock_.release();
-            return failure(recovery.line);
+            return failure(line + " and cannot be moved aside: " + error.message());
         }
-        logWarning(oneLine(recovery.line));
-        restored = recovery.restored;
-        std::vector<StoredRow> none;
-        status = db_.open(file, ProgressDatabase::Access::ReadWrite, none);
+        line += "; kept it as " + kept.string();
+        if (backupSound && copyIntoPlace(backup, file, error)) {
+            line += "; restored the last save from " + backup.string();
+        } else if (backupSound) {
+            line += "; cannot restore " + backup.string() + " (" + error.message() + "); starting from defaults";
+        } else if (present(backup)) {
+            line += "; its backup " + backup.string() + " is unusable too (" + backupProblem + "); starting from defaults";
+        } else {
+            line += "; starting from defaults";
+        }
+        logWarning(oneLine(line));
+        rows.clear();
+        status = db_.open(file, ProgressDatabase::Access::ReadWrite, rows);
         problem = db_.problem();
     }
     if (status == ProgressDatabase::Status::Empty && !db_.create()) {
@@ -146,12 +156,31 @@ StoreOpenResult SqliteSettingsStore::open(const std::filesystem::path& dataDir) 
     file_ = file;
     backup_ = backup;
     // Values written before open() are newer than the file's.
-    for (StoredRow& row : rows) {
-        const auto [it, inserted] = values_.try_emplace(std::move(row.key), Entry{row.value, restored});
-        if (inserted && restored) ++dirtyCount_;
+    for (StoredRow& row : rows) values_.try_emplace(std::move(row.key), Entry{row.value, false});
+    takeWhatOnlyTheBackupHolds(saved);
+    if (db_.readOnly()) {
+        trouble_ = oneLine("progress cannot be saved: " + file.string() + " cannot be written (" + db_.problem() + ")");
+        logError(trouble_);
     }
-    if (restored) commit(true);
     return {true, {}};
+}
+
+void SqliteSettingsStore::takeWhatOnlyTheBackupHolds(std::vector<StoredRow>& saved) {
+    // No key is ever deleted, so the file holds every key of the last save; a key only in the
+    // backup was lost (a cut-short recovery of an earlier build), and the next save would drop it.
+    std::string keys;
+    size_t taken = 0;
+    for (StoredRow& row : saved) {
+        if (values_.find(row.key) != values_.end()) continue;
+        if (taken++ < 3) keys += (keys.empty() ? "'" : ", '") + row.key + "'";
+        values_.emplace(std::move(row.key), Entry{row.value, true});
+        ++dirtyCount_;
+    }
+    if (taken == 0) return;
+    logWarning(oneLine("progress file " + file_.string() + " lacks " + std::to_string(taken) +
+                       " values its backup holds (" + keys + (taken > 3 ? ", …" : "") + "); took them from " +
+                       backup_.string()));
+    commit(true);
 }
 
 int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
@@ -213,9 +242,11 @@ void SqliteSettingsStore::write(std::string_view key, const StoredValue& value) 
 }
 
 void SqliteSettingsStore::save() {
-    if (commit(true) && !db_.copyTo(backup_)) {
-        logWarning("could not refresh the progress backup ", backup_.string(), ": ", db_.problem());
-    }
+    // Until it succeeds, a failed save is tried again on the timer, still as a save.
+    saveWanted_ = true;
+    if (!commit(true)) return;
+    saveWanted_ = false;
+    if (!db_.copyTo(backup_)) logWarning("could not refresh the progress backup ", backup_.string(), ": ", db_.problem());
     notifySave();
 }
 
@@ -227,7 +258,7 @@ void SqliteSettingsStore::tick(double unscaledTime) {
     // A clock that went back (a new one) counts as due.
     if (unscaledTime >= lastTimedFlush_ && unscaledTime - lastTimedFlush_ < kFlushInterval) return;
     lastTimedFlush_ = unscaledTime;
-    flush();
+    saveWanted_ ? save() : flush();
 }
 
 bool SqliteSettingsStore::commit(bool durable) {
@@ -261,11 +292,20 @@ bool SqliteSettingsStore::commit(bool durable) {
     for (auto& [key, entry] : values_) entry.dirty = false;
     dirtyCount_ = 0;
     unsynced_ = !durable;
-    writeFailing_ = false;
+    if (writeFailing_) {
+        writeFailing_ = false;
+        if (!db_.readOnly()) trouble_.clear();
+        logInfo("progress written to ", file_.string(), " again");
+    }
     return true;
 }
 
 void SqliteSettingsStore::reportWriteFailure(std::string_view why) {
-    if (!writeFailing_) logError("progress not written", file_.empty() ? "" : " to " + file_.string(), ": ", why);
+    if (writeFailing_) return;
     writeFailing_ = true;
+    // The values stay in memory and the next flush or save tries again.
+    const std::string line = oneLine("progress not written" + (file_.empty() ? "" : " to " + file_.string()) +
+                                     ": " + std::string(why) + "; will retry");
+    logError(line);
+    if (trouble_.empty()) trouble_ = line;
 }

@@ -6,8 +6,11 @@
 //  - save(): at once, as a durable commit (synchronous=FULL); then the backup is refreshed;
 //  - flush(): on scene change and at exit, a commit that does not wait for the disk;
 //  - tick(): a flush every kFlushInterval seconds of real time when anything changed.
-// A damaged or foreign file is moved aside under a timestamped name and the store starts from
-// the backup of the last explicit save when that is sound, else from defaults: one warning line.
+// A failed commit keeps the values in memory and is tried again (a failed save as a save);
+// "saved" is only announced once the save reached the disk, and trouble() tells the player.
+// A damaged or foreign file is moved aside under a timestamped name and a synced copy of the
+// backup of the last explicit save takes its place when that is sound, else the store starts
+// from defaults: one warning line. A file or folder that cannot be written is told at open.
 // A lock file beside the database keeps a second running copy of the game out.
 
 #include <cstddef>
@@ -55,6 +58,7 @@ public:
     void save() override;
     void flush() override;
     void tick(double unscaledTime) override;
+    std::string trouble() const override { return trouble_; }
 
 private:
     struct Entry {
@@ -69,6 +73,7 @@ private:
     void write(std::string_view key, const StoredValue& value);
     bool commit(bool durable);
     void reportWriteFailure(std::string_view why);
+    void takeWhatOnlyTheBackupHolds(std::vector<StoredRow>& saved);
 
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
     DirectoryLock lock_;  // declared before db_: the file closes before the folder is let go
@@ -78,5 +83,7 @@ private:
     double lastTimedFlush_ = 0;      ///< s, real time since start at the last timed flush
     bool unsynced_ = false;          ///< background commits the disk may not hold yet
     bool writeFailing_ = false;      ///< one error line per run of failed commits
+    bool saveWanted_ = false;        ///< an explicit save failed and is due again
+    std::string trouble_;            ///< what keeps progress from the disk, for the player
     bool refusedNonFinite_ = false;  ///< one warning line per run of the game
 };

@@ -292,6 +292,53 @@ TEST_P(BackupTest, DamagedFileComesBackFromTheLastSave) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+// SQLite reads the missing end of a page as zeros, so a file cut short by a byte or two would
+// load the last value of the page changed (4000 as 3840 or 0) without a word.
+TEST_F(StoreTest, AFileCutShortByAnyLengthIsNeverLoaded) {
+    {
+        auto store = openStore();
+        store->setInt("UserCash", 4000);
+    }
+    const std::string whole = readBytes(file());
+    for (size_t cut : {size_t{1}, size_t{2}, size_t{3}, whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        writeBytes(file(), whole.substr(0, whole.size() - cut));
+        const size_t lines = log.size();
+        {
+            auto store = openStore();
+            EXPECT_FALSE(store->hasKey("UserCash")) << store->getInt("UserCash");
+        }
+        EXPECT_EQ(log.size(), lines + 1);
+        for (const auto& kept : keptCopies()) std::filesystem::remove(kept);
+    }
+}
+
+// A sound file that lost keys its backup holds (a recovery of an earlier build cut short between
+// creating the table and writing the rows) takes them back rather than saving over the backup.
+TEST_F(StoreTest, KeysOnlyTheBackupHoldsAreTakenBackWithOneLine) {
+    {
+        auto store = openStore();
+        store->setInt("UserCash", 4000);
+        store->setInt("Bus3Status", 1);
+        store->save();
+        store->setInt("SelectedBus", 3);
+    }
+    ASSERT_EQ(runSql(file(), "DELETE FROM progress WHERE key != 'SelectedBus'"), "");
+    {
+        auto store = openStore();
+        EXPECT_EQ(store->getInt("UserCash"), 4000);
+        EXPECT_EQ(store->getInt("Bus3Status"), 1);
+        EXPECT_EQ(store->getInt("SelectedBus"), 3) << "what the file holds is newer than the backup";
+        store->save();
+    }
+    const std::vector<std::string> warnings = log.at(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("lacks 2 values its backup holds"), std::string::npos) << warnings[0];
+    EXPECT_EQ(querySql(backup(), "SELECT value FROM progress WHERE key = 'UserCash'"), "4000");
+    openStore();
+    EXPECT_EQ(log.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, BackupTest, ::testing::ValuesIn(kBackupCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
