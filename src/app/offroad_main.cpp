@@ -13,6 +13,7 @@
 #include "desktop/Screenshot.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Options {
 };
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "offroad: %s\n%s\n", problem.c_str(), kUsage);
+    std::fprintf(stderr, "offroad: %s\n%s\n", logging::escapeControl(problem).c_str(), kUsage);
     return 2;
 }
 
@@ -81,7 +82,7 @@ int parseOptions(int argc, char** argv, Options& o) {
             char* end = nullptr;
             if (!value(v)) return usage("--seconds needs a number");
             o.seconds = std::strtod(v, &end);
-            if (*end || !std::isfinite(o.seconds) || o.seconds <= 0) return usage("--seconds needs a number > 0");
+            if (*end || end == v || !(o.seconds > 0 && o.seconds <= 86400)) return usage("--seconds needs a number above 0, at most 86400");
         } else if (a == "--screenshot") {
             if (!value(v)) return usage("--screenshot needs a file");
             o.screenshot = v;
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto game = Game::create(o.game, error);
     if (!game) {
-        std::fprintf(stderr, "offroad: %s\n", error.c_str());
+        std::fprintf(stderr, "offroad: %s\n", logging::escapeControl(error).c_str());
         return 1;
     }
     Runtime& rt = game->runtime();
@@ -118,12 +119,12 @@ int main(int argc, char** argv) {
     DesktopParts parts{rt, hooks, game->findSystem<UiSystem>(), dynamic_cast<LocalAdService*>(rt.services().ads)};
     DesktopGame desktop(parts, o.desktop);
     if (std::string e = desktop.start(); !e.empty()) {
-        std::fprintf(stderr, "offroad: %s\n", e.c_str());
+        std::fprintf(stderr, "offroad: %s\n", logging::escapeControl(e).c_str());
         return 1;
     }
     desktop.showLoading();
     if (std::string e = rt.loadSceneNow(o.scene); !e.empty()) {
-        std::fprintf(stderr, "offroad: %s\n", e.c_str());
+        std::fprintf(stderr, "offroad: %s\n", logging::escapeControl(e).c_str());
         return 1;
     }
 
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     }
     if (timeUp && !o.screenshot.empty()) {
         if (std::string e = savePng(o.screenshot, shot); !e.empty()) {
-            std::fprintf(stderr, "offroad: %s\n", e.c_str());
+            std::fprintf(stderr, "offroad: %s\n", logging::escapeControl(e).c_str());
             return 1;
         }
     }

@@ -1,11 +1,11 @@
 // offroad-sim: the headless runner. Loads a scene, runs game time as fast as it can, drives
 // it from a script like a player would, and prints one line per event (docs/RUNNER.md).
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,29 +13,47 @@
 #include "app/GameSetup.h"
 #include "app/RunnerExtensions.h"
 #include "app/RunnerScript.h"
+#include "engine/core/TextFile.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
 namespace {
 
+constexpr double kMaxSeconds = 86400;       ///< a day of game time
+constexpr double kMinFrameDelta = 0.0001;  ///< s; a day at this step is 864 million frames
+
 constexpr const char* kUsage =
     "usage: offroad-sim --scene NAME [--data-dir DIR] [--set KEY=VALUE]... [--seconds S]\n"
     "                   [--script FILE] [--dump-store] [--frame-delta S] [--touch] [--seed N]\n"
     "                   [--assets DIR] [--quiet] [--debug-log]";
 
+/// One --set, checked before anything is written.
+struct Setting {
+    std::string key;
+    bool isFloat = false;
+    int intValue = 0;
+    float floatValue = 0;
+};
+
 struct Options {
     std::string scene, scriptFile;
     GameOptions game;
-    std::vector<std::pair<std::string, std::string>> sets;
+    std::vector<Setting> sets;
     double seconds = 10.0;
     double frameDelta = 1.0 / 60.0;
     bool dumpStore = false, quiet = false;
     std::vector<const RunnerExtension*> extensions;
 };
 
+// Whatever a file, a key or a value holds, each of these stays one line of its own.
+void sayError(const std::string& problem) {
+    std::fprintf(stderr, "offroad-sim: %s\n", logging::escapeControl(problem).c_str());
+}
+
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "offroad-sim: %s\n%s\n", problem.c_str(), kUsage);
+    sayError(problem);
+    std::fprintf(stderr, "%s\n", kUsage);
     return 2;
 }
 
@@ -43,6 +61,40 @@ bool parseDouble(const char* s, double& out) {
     char* end = nullptr;
     out = std::strtod(s, &end);
     return end && *end == '\0' && end != s && std::isfinite(out);
+}
+
+/// A number within [low, high]; the bounds keep a run finite and its step count sane.
+bool parseInRange(const char* s, double low, double high, double& out) {
+    return parseDouble(s, out) && out >= low && out <= high;
+}
+
+/// Decimal digits only, within 64 bits.
+bool parseSeed(const char* s, uint64_t& out) {
+    if (!*s || std::strspn(s, "0123456789") != std::strlen(s)) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(s, &end, 10);
+    if (errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+/// An integer, or a float when written with a decimal point; false for anything else.
+bool parseSetting(const std::string& text, Setting& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    if (text.find_first_of(".eE") == std::string::npos) {
+        errno = 0;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (*end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+        out.intValue = static_cast<int>(v);
+        return true;
+    }
+    const float f = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(f)) return false;
+    out.isFloat = true;
+    out.floatValue = f;
+    return true;
 }
 
 /// Returns -1 when the options are fine, else the exit code.
@@ -71,19 +123,22 @@ int parseOptions(int argc, char** argv, Options& o) {
             std::string kv = v;
             auto eq = kv.find('=');
             if (eq == std::string::npos || eq == 0) return usage("--set needs KEY=VALUE, got \"" + kv + "\"");
-            o.sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+            Setting setting{kv.substr(0, eq)};
+            if (!parseSetting(kv.substr(eq + 1), setting))
+                return usage("--set " + setting.key + ": expected an integer or a float with a decimal point");
+            o.sets.push_back(std::move(setting));
         } else if (a == "--seconds") {
-            if (!value(v) || !parseDouble(v, d) || d < 0) return usage("--seconds needs a number ≥ 0");
+            if (!value(v) || !parseInRange(v, 0, kMaxSeconds, d)) return usage("--seconds needs a number from 0 to 86400");
             o.seconds = d;
         } else if (a == "--frame-delta") {
-            if (!value(v) || !parseDouble(v, d) || d <= 0 || d > 1) return usage("--frame-delta needs seconds in (0, 1]");
+            if (!value(v) || !parseInRange(v, kMinFrameDelta, 1, d))
+                return usage("--frame-delta needs seconds from 0.0001 to 1");
             o.frameDelta = d;
         } else if (a == "--script") {
             if (!value(v)) return usage("--script needs a file");
             o.scriptFile = v;
         } else if (a == "--seed") {
-            if (!value(v) || !parseDouble(v, d) || d < 0) return usage("--seed needs a number");
-            o.game.seed = static_cast<uint64_t>(d);
+            if (!value(v) || !parseSeed(v, o.game.seed)) return usage("--seed needs a whole number from 0 to 2^64-1");
         } else if (a == "--dump-store") {
             o.dumpStore = true;
         } else if (a == "--quiet") {
@@ -98,22 +153,6 @@ int parseOptions(int argc, char** argv, Options& o) {
     }
     if (o.scene.empty()) return usage("--scene is required");
     return -1;
-}
-
-/// An integer, or a float when written with a decimal point; false for anything else.
-bool storeSetting(SettingsStore& store, const std::string& key, const std::string& text) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    if (text.find_first_of(".eE") == std::string::npos) {
-        long long v = std::strtoll(text.c_str(), &end, 10);
-        if (*end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
-        store.setInt(key, static_cast<int>(v));
-        return true;
-    }
-    float f = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(f)) return false;
-    store.setFloat(key, f);
-    return true;
 }
 
 std::string formatValue(double value, bool isFloat) {
@@ -136,17 +175,15 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptAction> script;
     if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile);
-        if (!in) {
-            std::fprintf(stderr, "offroad-sim: %s: expected a readable script file\n", o.scriptFile.c_str());
+        std::string text;
+        if (std::string error = readTextFile(o.scriptFile, o.scriptFile, text); !error.empty()) {
+            sayError(error);
             return 1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        auto parsed = parseRunnerScript(text.str(), o.scriptFile, error);
+        auto parsed = parseRunnerScript(text, o.scriptFile, error);
         if (!parsed) {
-            std::fprintf(stderr, "offroad-sim: %s\n", error.c_str());
+            sayError(error);
             return 1;
         }
         script = std::move(*parsed);
@@ -154,7 +191,7 @@ int main(int argc, char** argv) {
 
     double now = 0;  // real seconds since the run started
     auto event = [&](const std::string& line) {
-        if (!o.quiet) std::printf("%8.3f %s\n", now, line.c_str());
+        if (!o.quiet) std::printf("%8.3f %s\n", now, logging::escapeControl(line).c_str());
     };
     logging::setSink([&](LogLevel level, std::string_view message) {
         event(std::string("log ") + logging::name(level) + ": " + std::string(message));
@@ -163,14 +200,13 @@ int main(int argc, char** argv) {
     std::string error;
     auto game = Game::create(o.game, error);
     if (!game) {
-        std::fprintf(stderr, "offroad-sim: %s\n", error.c_str());
+        sayError(error);
         return 1;
     }
     Runtime& rt = game->runtime();
     SettingsStore& store = game->store();
 
-    for (auto& [key, value] : o.sets)
-        if (!storeSetting(store, key, value)) return usage("--set " + key + ": expected an integer or a float with a decimal point");
+    for (const Setting& s : o.sets) s.isFloat ? store.setFloat(s.key, s.floatValue) : store.setInt(s.key, s.intValue);
     store.flush();
 
     store.setWriteObserver([&](std::string_view key, double value, bool isFloat) {
@@ -184,7 +220,7 @@ int main(int argc, char** argv) {
     for (auto* e : o.extensions) e->enable(rt);
 
     if (std::string err = rt.loadSceneNow(o.scene); !err.empty()) {
-        std::fprintf(stderr, "offroad-sim: %s\n", err.c_str());
+        sayError(err);
         return 1;
     }
 
@@ -243,7 +279,7 @@ int main(int argc, char** argv) {
         rt.frame(dt);
         now += o.frameDelta;
         if (!rt.sceneError().empty()) {
-            std::fprintf(stderr, "offroad-sim: %s\n", rt.sceneError().c_str());
+            sayError(rt.sceneError());
             return 1;
         }
     }
@@ -254,7 +290,7 @@ int main(int argc, char** argv) {
     store.flush();
     if (o.dumpStore)
         store.forEachKey([](std::string_view key, double value, bool isFloat) {
-            std::printf("%.*s=%s\n", static_cast<int>(key.size()), key.data(), formatValue(value, isFloat).c_str());
+            std::printf("%s=%s\n", logging::escapeControl(key).c_str(), formatValue(value, isFloat).c_str());
         });
     return 0;
 }

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/TextFile.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -118,11 +119,13 @@ SettingsLoad loadDesktopSettings(const fs::path& file) {
     SettingsLoad result;
     std::error_code ec;
     if (file.empty() || !fs::exists(file, ec)) return result;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
-    if (!in || doc.is_discarded() || !doc.is_object()) {
+    std::string text;
+    if (std::string error = readTextFile(file, file.string(), text); !error.empty()) {
+        result.warnings.push_back(error + "; using the default settings");
+        return result;
+    }
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
         result.warnings.push_back(file.string() + ": expected a JSON object; using the default settings");
         return result;
     }

@@ -18,6 +18,9 @@ void setMinLevel(LogLevel level);  ///< lines below this level are dropped
 LogLevel minLevel();
 void write(LogLevel level, std::string_view message);
 const char* name(LogLevel level);  ///< "debug", "info", "warning", "error"
+/// `text` with control characters written as \n, \r, \t or \xHH, so that a value from a
+/// file or a command line can neither split a line nor forge one. Every log line goes through it.
+std::string escapeControl(std::string_view text);
 
 template <class... Args>
 void print(LogLevel level, const Args&... args) {

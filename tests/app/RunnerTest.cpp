@@ -1,6 +1,9 @@
 // The headless runner as a program: options, exit codes, event lines, scripts, the store.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "support/RunCommand.h"
@@ -99,4 +102,48 @@ TEST_F(RunnerTest, AWaitHoldsTheLinesAfterItAndSaysWhenItNeverEnds) {
     EXPECT_NE(r.out.find("0.200 text /Canvas/Score Text"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("script line 3: still waiting for scene Elsewhere"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("0.400 text"), std::string::npos) << "held by the wait\n" << r.out;
+}
+
+// Every option is checked before the store opens: a bad one writes nothing, not even the good
+// --set values before it. Out-of-range numbers (undefined casts, runs that never end) and special
+// files (a FIFO would block, /dev/zero never ends) are refused in one line each.
+TEST_F(RunnerTest, BadOptionsAreRefusedInOneLineBeforeTheStoreOpens) {
+    const std::filesystem::path fifo = assets.dir() / "script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string args, line;
+        int code;
+    } cases[] = {
+        {"--set UserCash=999999 --set Bus8Status=1 --set Bad=x", "--set Bad: expected an integer", 2},
+        {"--set UserCash=99999999999", "--set UserCash: expected an integer", 2},
+        {"--seed 1e308", "--seed needs a whole number from 0 to 2^64-1", 2},
+        {"--seed 18446744073709551616", "--seed needs a whole number", 2},
+        {"--seed -1", "--seed needs a whole number", 2},
+        {"--frame-delta 1e-300", "--frame-delta needs seconds from 0.0001 to 1", 2},
+        {"--seconds 1e308", "--seconds needs a number from 0 to 86400", 2},
+        {"--script /dev/zero", "/dev/zero: expected a regular file", 1},
+        {"--script '" + fifo.string() + "'", fifo.string() + ": expected a regular file", 1},
+        {"--script '" + assets.dir().string() + "'", ": expected a regular file", 1},
+    };
+    for (const auto& c : cases) {
+        SimRun r = runSim(base("Hud") + " " + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find("offroad-sim: "), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_FALSE(std::filesystem::exists(data / "progress.db")) << c.args << ": the store was opened";
+    }
+    EXPECT_EQ(runSim(base("Hud") + " --seconds 0.1 --seed 18446744073709551615").code, 0);
+}
+
+// A value can neither split an event or dump line nor forge one.
+TEST_F(RunnerTest, ControlCharactersInValuesAreEscapedInEveryLine) {
+    // Inside the shell's single quotes the control characters reach the runner as they are.
+    SimRun r = runSim(base("Hud") + " --seconds 0.1 --dump-store --set 'Line1\nUserCash=5000000' --set 'Tab\tKey\x1b[2J=3'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("\nUserCash=5000000"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nLine1\\nUserCash=5000000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nTab\\tKey\\x1b[2J=3\n"), std::string::npos) << r.out;
+    SimRun missing = runSim(base("No\nscene") + " --seconds 0.1");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("\"No\\nscene\""), std::string::npos) << missing.out;
 }

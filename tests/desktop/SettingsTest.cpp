@@ -1,6 +1,8 @@
 // The desktop settings file and the window size it asks for.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 
@@ -76,6 +78,18 @@ TEST_F(SettingsFile, UnreadableFileWarnsOnce) {
     ASSERT_EQ(l.warnings.size(), 1u);
     EXPECT_NE(l.warnings[0].find(file.string()), std::string::npos);
     EXPECT_EQ(l.settings, DesktopSettings{});
+}
+
+// A FIFO would hang the start and /dev/zero would fill the memory: only a regular file is read.
+TEST_F(SettingsFile, SpecialFilesAreRefusedWithOneWarning) {
+    const fs::path fifo = dir / "settings.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& special : {fifo, fs::path("/dev/zero"), dir}) {
+        SettingsLoad l = loadDesktopSettings(special);
+        ASSERT_EQ(l.warnings.size(), 1u) << special;
+        EXPECT_NE(l.warnings[0].find(special.string() + ": expected a regular file"), std::string::npos) << l.warnings[0];
+        EXPECT_EQ(l.settings, DesktopSettings{});
+    }
 }
 
 TEST(WindowSize, SavedSizeMustFitTheDesktop) {

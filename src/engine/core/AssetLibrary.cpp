@@ -1,5 +1,7 @@
 #include "engine/core/AssetLibrary.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneBuilder.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -17,11 +19,32 @@ bool AssetLibrary::isSafeName(std::string_view name) {
     return true;
 }
 
+bool AssetLibrary::insideAssets(const std::filesystem::path& file) const {
+    // A link may point anywhere; only what it resolves to inside the folder is read.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
+    if (error) return false;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(root_, error);
+    if (error) return false;
+    const auto [end, rest] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return end == root.end();
+}
+
+bool AssetLibrary::readAsset(const std::filesystem::path& relative, const std::string& shown, nlohmann::json& doc,
+                             std::string& error) const {
+    const std::filesystem::path file = root_ / relative;
+    if (!insideAssets(file)) {
+        error = shown + ": expected a file inside the assets folder (it links outside)";
+        return false;
+    }
+    return parseJsonFile(file, shown, doc, error);
+}
+
 std::string AssetLibrary::loadIndex() {
     const std::string shown = "scenes/index.json";
     nlohmann::json doc;
     std::string error;
-    if (!parseJsonFile(root_ / "scenes" / "index.json", shown, doc, error)) return error;
+    if (!readAsset("scenes/index.json", shown, doc, error)) return error;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         return shown + ": /scenes: expected an array of {\"name\", \"file\"}";
     scenes_.clear();
@@ -68,7 +91,7 @@ const nlohmann::json* AssetLibrary::findTemplate(const std::string& name, std::s
         error = "a template that exists (no " + file + ")";
         return nullptr;
     }
-    if (!parseJsonFile(path, file, doc, parseError)) {
+    if (!readAsset(std::filesystem::path("prefabs") / (name + ".json"), file, doc, parseError)) {
         error = "a valid template (" + parseError + ")";
         return nullptr;
     }
@@ -89,7 +112,7 @@ std::string AssetLibrary::buildScene(Scene& scene, std::string_view name) {
     const SceneEntry& entry = scenes_[static_cast<size_t>(index)];
     std::string shown = "scenes/" + entry.file, error;
     nlohmann::json doc;
-    if (!parseJsonFile(root_ / "scenes" / entry.file, shown, doc, error)) return error;
+    if (!readAsset(std::filesystem::path("scenes") / entry.file, shown, doc, error)) return error;
     SceneBuilder builder(scene, templateSource(*this));
     return builder.buildScene(doc, shown);
 }

@@ -34,6 +34,11 @@ public:
     static bool isSafeName(std::string_view name);
 
 private:
+    bool insideAssets(const std::filesystem::path& file) const;
+    /// Parses a file of the folder; false with one line in `error`.
+    bool readAsset(const std::filesystem::path& relative, const std::string& shown, nlohmann::json& doc,
+                   std::string& error) const;
+
     struct SceneEntry {
         std::string name, file;
     };

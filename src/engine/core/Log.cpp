@@ -29,7 +29,29 @@ void setSink(Sink s) { sink() = s ? std::move(s) : Sink(printToStderr); }
 void setMinLevel(LogLevel level) { gMinLevel = level; }
 LogLevel minLevel() { return gMinLevel; }
 void write(LogLevel level, std::string_view message) {
-    if (level >= gMinLevel) sink()(level, message);
+    if (level >= gMinLevel) sink()(level, escapeControl(message));
+}
+std::string escapeControl(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
 }
 const char* name(LogLevel level) { return levelName(level); }
 }  // namespace logging

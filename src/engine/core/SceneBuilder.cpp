@@ -1,13 +1,15 @@
 #include "engine/core/SceneBuilder.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/TextFile.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;  ///< templates inside templates; deeper means a cycle
+// Nodes inside nodes, templates included: each level takes stack, so a hostile file must not
+// choose the depth. The count bounds what a few templates fanning out can ask for.
+constexpr int kMaxNodeDepth = 64;
+constexpr size_t kMaxNodes = 50000;  ///< per scene or template built
 
 std::string escapePointer(std::string_view s) {
     std::string out;
@@ -44,6 +46,17 @@ public:
     // Builds one node (and its subtree) detached from the scene.
     std::unique_ptr<SceneNode> buildNode(const Json& j, int depth) {
         if (!j.is_object()) return failNull("a node object");
+        if (nesting_ >= kMaxNodeDepth)
+            return failNull("nodes nested at most " + std::to_string(kMaxNodeDepth) + " deep, templates included");
+        if (++nodeCount_ > kMaxNodes)
+            return failNull("at most " + std::to_string(kMaxNodes) + " nodes in one build, templates included");
+        ++nesting_;
+        auto node = buildNodeBody(j, depth);
+        --nesting_;
+        return node;
+    }
+
+    std::unique_ptr<SceneNode> buildNodeBody(const Json& j, int depth) {
         static const char* kKeys[] = {"name", "tag", "active", "dialog", "position", "rotation", "scale",
                                       "components", "children", "prefab", "overrides"};
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -247,7 +260,8 @@ public:
     /// Resolves every deferred reference; roots are the new top-level nodes.
     bool resolve(const std::vector<SceneNode*>& newRoots) {
         for (auto& d : deferred_) {
-            SceneNode* target = resolvePath(d.owner, d.path, newRoots);
+            // "" would bind the owner's own node; null is the way to say "none".
+            SceneNode* target = d.path.empty() ? nullptr : resolvePath(d.owner, d.path, newRoots);
             if (!target || !d.assign(*target)) {
                 if (error_.empty())
                     error_ = d.file + ": " + d.pointer + ": expected " + d.expected + " (\"" + d.path + "\")";
@@ -298,6 +312,8 @@ public:
     void setFile(const std::string& f) {
         file_ = f;
         path_.clear();
+        nesting_ = 0;
+        nodeCount_ = 0;
     }
     Scene& scene() { return scene_; }
 
@@ -327,6 +343,8 @@ private:
     std::vector<Deferred> deferred_;
     SceneNode* owner_ = nullptr;
     int currentDepth_ = 0;
+    int nesting_ = 0;
+    size_t nodeCount_ = 0;
 };
 
 SceneBuilder::SceneBuilder(Scene& scene, TemplateSource templates)
@@ -381,15 +399,10 @@ std::string SceneBuilder::buildTemplate(const nlohmann::json& doc, const std::st
 
 bool parseJsonFile(const std::filesystem::path& path, const std::string& shownName, nlohmann::json& out,
                    std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = shownName + ": expected a readable file";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (error = readTextFile(path, shownName, text); !error.empty()) return false;
     try {
-        out = nlohmann::json::parse(text.str());
+        out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         error = shownName + ": /: expected valid JSON (byte " + std::to_string(e.byte) + ")";
         return false;

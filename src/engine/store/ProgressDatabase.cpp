@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -37,7 +38,10 @@ bool readRow(sqlite3_stmt* statement, StoredRow& row) {
         return true;
     }
     if (type == "float" && sqlite3_column_type(statement, 2) == SQLITE_FLOAT) {
-        row.value = {true, 0, static_cast<float>(sqlite3_column_double(statement, 2))};
+        // What setFloat refuses (inf, NaN, out of float range) cannot come back from the file.
+        const double value = sqlite3_column_double(statement, 2);
+        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return false;
+        row.value = {true, 0, static_cast<float>(value)};
         return true;
     }
     return false;
@@ -227,13 +231,13 @@ bool ProgressDatabase::startWrites() {
     const bool prepared =
         beginStmt_ && commitStmt_ && rollbackStmt_ && putStmt_ && checkpointStmt_ && copyStmt_;
     if (!prepared) problem_ = sqlite3_errmsg(db_.get());
-    return prepared && (readOnly_ || setSynchronous("NORMAL"));
+    return prepared && (readOnly_ || setSynchronous(false));
 }
 
-bool ProgressDatabase::setSynchronous(const char* level) {
+bool ProgressDatabase::setSynchronous(bool full) {
     // A pragma takes effect when it is prepared, so a prepared one run again changes nothing.
-    const std::string sql = std::string("PRAGMA synchronous=") + level;
-    if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    const char* sql = full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     problem_ = sqlite3_errmsg(db_.get());
     return false;
 }
@@ -251,7 +255,7 @@ bool ProgressDatabase::begin(bool durable) {
         problem_ = "the progress file is not open";
         return false;
     }
-    if (durable && !setSynchronous("FULL")) return false;
+    if (durable && !setSynchronous(true)) return false;
     durable_ = durable;
     return run(beginStmt_);
 }
@@ -280,17 +284,17 @@ bool ProgressDatabase::commit() {
     // The first commit may have created the WAL: its name in the folder must last too.
     if (durable_ && !syncFolderOf(sqlite3_db_filename(db_.get(), "main"))) {
         problem_ = "could not sync the folder of the progress file";
-        setSynchronous("NORMAL");
+        setSynchronous(false);
         return false;
     }
-    return setSynchronous("NORMAL");
+    return setSynchronous(false);
 }
 
 void ProgressDatabase::rollback() {
     if (!db_) return;
     const std::string why = problem_;  // the failure that led here is the one worth telling
     if (!sqlite3_get_autocommit(db_.get())) run(rollbackStmt_);
-    setSynchronous("NORMAL");
+    setSynchronous(false);
     problem_ = why;
 }
 

@@ -88,7 +88,7 @@ private:
     Status failFromDb();
     Statement prepare(const char* sql);
     bool startWrites();
-    bool setSynchronous(const char* level);
+    bool setSynchronous(bool full);
     bool run(const Statement& statement);
     bool queryText(const char* sql, std::string& text);
 

@@ -45,11 +45,7 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::error_co
 }
 
 // Log lines and messages stay one line whatever a path, a key or SQLite put in them.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    return text;
-}
+std::string oneLine(const std::string& text) { return logging::escapeControl(text); }
 
 StoreOpenResult failure(std::string message) { return {false, oneLine(std::move(message))}; }
 

@@ -2,6 +2,8 @@
 // bad files with one line naming file, JSON path and what was expected.
 #include "RuntimeFixture.h"
 
+#include <sys/stat.h>
+
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -82,6 +84,9 @@ TEST_F(RuntimeTest, BadFilesAreRefusedWithOneLine) {
         // a reference that does not resolve
         {R"({"nodes": [{"name": "N", "components": [{"type": "Recorder", "target": "Missing"}]}]})",
          "/nodes/0/components/0/target: expected a node path that resolves (\"Missing\")"},
+        // "" would otherwise bind the component's own node
+        {R"({"nodes": [{"name": "N", "components": [{"type": "Recorder", "target": ""}]}]})",
+         "/nodes/0/components/0/target: expected a node path that resolves (\"\")"},
         // a reference to a node without the component
         {R"({"nodes": [{"name": "N", "components": [{"type": "Recorder", "peer": "/N2"}]}, {"name": "N2"}]})",
          "/nodes/0/components/0/peer: expected a node with a Recorder (\"/N2\")"},
@@ -102,6 +107,47 @@ TEST_F(RuntimeTest, BadFilesAreRefusedWithOneLine) {
         EXPECT_NE(error.find(".json: "), std::string::npos) << error;  // names the file
     }
     EXPECT_TRUE(log().empty()) << "a refused file must create no component";
+}
+
+// Each level of nesting takes stack, and a few templates can fan out to millions of nodes: both
+// are bounded, and refused in one line naming the file.
+TEST_F(RuntimeTest, DeepNestingAndTemplateFanOutAreRefusedWithOneLine) {
+    std::string nested;  // 20,000 levels: a crash of the stack without the limit
+    for (int i = 0; i < 20000; ++i) nested += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 20000; ++i) nested += "]}";
+    std::string fanOut = R"({"name": "Leaf"})";
+    assets.prefab("Fan0", fanOut);
+    for (int level = 1; level <= 6; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + "{\"prefab\": \"Fan" + std::to_string(level - 1) + "\"}";
+        assets.prefab("Fan" + std::to_string(level), R"({"name": "Fan", "children": [)" + children + "]}");
+    }
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"nodes": [)" + nested + "]}", "expected nodes nested at most 64 deep"},
+        {R"({"nodes": [{"prefab": "Fan6"}]})", "expected at most 50000 nodes in one build"},
+    };
+    for (const auto& [json, expected] : cases) {
+        const std::string error = loadError(json);
+        EXPECT_NE(error.find(expected), std::string::npos) << error.substr(0, 300);
+        EXPECT_NE(error.find(".json: "), std::string::npos) << error.substr(0, 300);
+    }
+    EXPECT_EQ(loadError(R"({"nodes": [{"prefab": "Fan4"}]})"), "") << "10,000 nodes are fine";
+}
+
+// Only regular files inside the assets folder are read: a link out of it is not followed, and a
+// FIFO in it cannot hang the game.
+TEST_F(RuntimeTest, FilesLinkedFromOutsideOrSpecialAreRefused) {
+    TempAssets outside;
+    outside.write("prefabs/Secret.json", R"({"name": "Secret"})");
+    std::filesystem::create_symlink(outside.dir() / "prefabs" / "Secret.json", assets.dir() / "prefabs" / "Linked.json");
+    ASSERT_EQ(mkfifo((assets.dir() / "prefabs" / "Pipe.json").c_str(), 0600), 0);
+    EXPECT_NE(loadError(R"({"nodes": [{"prefab": "Linked"}]})").find("prefabs/Linked.json: expected a file inside the assets folder"),
+              std::string::npos);
+    EXPECT_NE(loadError(R"({"nodes": [{"prefab": "Pipe"}]})").find("prefabs/Pipe.json: expected a regular file"),
+              std::string::npos);
+    assets.prefab("Inside", R"({"name": "Inside"})");
+    std::filesystem::create_symlink(assets.dir() / "prefabs" / "Inside.json", assets.dir() / "prefabs" / "Alias.json");
+    EXPECT_EQ(loadError(R"({"nodes": [{"prefab": "Alias"}]})"), "") << "a link inside the folder is fine";
 }
 
 TEST_F(RuntimeTest, IndexEntriesCannotPointOutsideTheScenesFolder) {

@@ -212,6 +212,13 @@ const Damage kDamages[] = {
          ASSERT_EQ(runSql(file, "PRAGMA ignore_check_constraints = ON;"
                                 "UPDATE progress SET value = 'lots' WHERE key = 'Cash';"), "");
      }},
+    // floats setFloat refuses, written past the game
+    {"InfiniteFloat", [](const std::filesystem::path& file) {
+         ASSERT_EQ(runSql(file, "INSERT INTO progress VALUES ('BusSpeed', 'float', 9e999)"), "");
+     }},
+    {"FloatBeyondRange", [](const std::filesystem::path& file) {
+         ASSERT_EQ(runSql(file, "INSERT INTO progress VALUES ('BusSpeed', 'float', 1e300)"), "");
+     }},
 };
 
 class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
