@@ -553,7 +553,33 @@ def crossing(c, cfg, pts):
     return out
 
 
+def attach_models(node):
+    """Names the model each prop is drawn with in the window (docs/MODELS.md); the primitive
+    stays as its stand-in, and the headless game never reads models."""
+    for child in node.get("nodes", []) + node.get("children", []):
+        attach_models(child)
+    name = node.get("name", "")
+    if name == "PointerArrowParent":
+        # Raised toward the chase camera behind it, so its shape reads instead of its edge.
+        node["children"] = [{"name": "Arrow", "rotation": [-55, 0, 0], "scale": [0.7, 0.7, 0.7], "components": [
+            {"type": "MeshRenderer", "shape": "box", "model": "props.glb", "node": "Arrow", "color": [1, 1, 1, 1],
+             "emissive": 0.35, "castShadow": False}]}]
+        return
+    number = int(name.rsplit(" ", 1)[1]) if name.rsplit(" ", 1)[-1].isdigit() else 0
+    model = {"Barrel": "Barrel", "Rock": "Rock" + "ABC"[number % 3], "Wall": "Boulder", "Checkpoint": "Gate",
+             "Finish": "FinishArch", "Engine": "TrainEngine", "Wagon": "TrainWagon", "Post": "BarrierPost",
+             "Arm": "BarrierArm", "Shelter": "Shelter"}.get(name.split(" ")[0])
+    if name.startswith("Passenger "):
+        model = "Passenger" + "123"[(int(name[-1]) - 1) % 3]
+    for comp in node.get("components", []):
+        if comp["type"] == "MeshRenderer" and model:
+            comp.update({"model": "props.glb", "node": model, "color": [1, 1, 1, 1]})
+            if model == "Gate":
+                comp["emissive"] = 0.3  # the one gate shown is the next, and it glows
+
+
 def dump(path, data):
+    attach_models(data)
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")

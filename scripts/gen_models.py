@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "models"))
-from glb import Material, Mesh, arc_band, box, cylinder, hexahedron, pane, write_glb  # noqa: E402
+from glb import Material, Mesh, arc_band, box, cylinder, hexahedron, outlined, pane, rock, write_glb  # noqa: E402
 
 GLASS = Material("glass", (0.12, 0.16, 0.2), roughness=0.15)
 TRIM = Material("trim", (0.09, 0.09, 0.1), roughness=0.7)
@@ -291,6 +291,174 @@ VEHICLES = [  # (file, builder, wheel rim colour, tread lugs)
 ]
 
 
+# --- props (metres in the frame of the scene node that shows them) -------------------------
+
+WHITE = Material("white", (0.92, 0.92, 0.9), 0.6)
+RED = Material("red", (0.8, 0.1, 0.08), 0.5)
+STONE = [Material("stone_grey", (0.47, 0.45, 0.43), 0.95), Material("stone_warm", (0.52, 0.46, 0.4), 0.95),
+         Material("stone_dark", (0.36, 0.35, 0.34), 0.95)]
+
+
+def barrel():
+    m, paint = Mesh(), Material("barrel_paint", (0.8, 0.35, 0.1), 0.45, 0.3)
+    cylinder(m, paint, (0, 0, 0), "y", 0.37, 1.16, 12)
+    for y in (-0.3, 0.3):
+        cylinder(m, paint, (0, y, 0), "y", 0.4, 0.06, 12)
+    cylinder(m, WHITE, (0, 0, 0), "y", 0.375, 0.18, 12)  # hazard band
+    cylinder(m, STEEL, (0.15, 0.59, 0.1), "y", 0.05, 0.03, 6)  # bung
+    return m
+
+
+def stone(seed, size):
+    m = Mesh()
+    rock(m, STONE[seed % 3], (0, 0, 0), size, seed)
+    rock(m, STONE[(seed + 1) % 3], (size[0] * 0.3, -size[1] * 0.25, size[2] * 0.25), [v * 0.45 for v in size], seed + 7)
+    return m
+
+
+def gate():
+    """A checkpoint: two posts and a banner over a 14 m road, the ground 3 m below the node."""
+    m = Mesh()
+    post = Material("gate_post", (0.15, 0.17, 0.2), 0.6)
+    banner = Material("gate_banner", (0.1, 0.35, 0.85), 0.5)
+    chevron = Material("gate_chevron", (1.0, 0.85, 0.1), 0.4)
+    for sx in (-1, 1):
+        box(m, post, (sx * 6.8, 0.6, 0), (0.45, 7.6, 0.45), 0.06)
+        box(m, post, (sx * 6.8, -2.95, 0), (1.0, 0.15, 1.0), 0.04)
+        for y in (-1.5, 0.5, 2.5):  # reflective bands
+            box(m, WHITE, (sx * 6.8, y, 0), (0.48, 0.3, 0.48), 0.02)
+    box(m, banner, (0, 3.6, 0), (13.2, 1.4, 0.25), 0.08)
+    for i in range(-2, 3):  # chevrons pointing the way through
+        x = i * 2.2
+        hexahedron(m, chevron, [(x - 0.5, 3.1, -0.16), (x - 0.1, 3.1, -0.16), (x + 0.5, 3.6, -0.16), (x + 0.1, 3.6, -0.16),
+                                (x - 0.5, 3.1, 0.16), (x - 0.1, 3.1, 0.16), (x + 0.5, 3.6, 0.16), (x + 0.1, 3.6, 0.16)])
+        hexahedron(m, chevron, [(x + 0.1, 3.6, -0.16), (x + 0.5, 3.6, -0.16), (x - 0.1, 4.1, -0.16), (x - 0.5, 4.1, -0.16),
+                                (x + 0.1, 3.6, 0.16), (x + 0.5, 3.6, 0.16), (x - 0.1, 4.1, 0.16), (x - 0.5, 4.1, 0.16)])
+    return m
+
+
+def finish_arch():
+    """The finish: a chequered arch over a 16 m road, the ground 3 m below the node."""
+    m = Mesh()
+    black = Material("finish_black", (0.05, 0.05, 0.06), 0.6)
+    pillar = Material("finish_pillar", (0.85, 0.12, 0.1), 0.5)
+    for sx in (-1, 1):
+        box(m, pillar, (sx * 7.6, 0.5, 0), (0.9, 7.4, 0.9), 0.12)
+        box(m, pillar, (sx * 7.6, -2.9, 0), (1.4, 0.3, 1.4), 0.05)
+    box(m, pillar, (0, 4.3, 0), (16.2, 0.3, 0.7), 0.05)
+    for row in range(2):
+        for col in range(14):
+            mat = WHITE if (row + col) % 2 else black
+            box(m, mat, (-7.0 + col * (14.0 / 13), 3.0 + row * 0.9, 0), (14.0 / 13, 0.9, 0.35))
+    return m
+
+
+def train_engine():
+    m = Mesh()
+    body = Material("train_red", (0.7, 0.12, 0.1), 0.45)
+    box(m, body, (0, 0.2, -0.8), (3.0, 2.8, 10.0), 0.15)
+    box(m, body, (0, 0.6, 4.6), (2.8, 2.2, 2.4), 0.3)  # nose
+    box(m, TRIM, (0, 1.75, -0.8), (2.9, 0.15, 10.0), 0.05)  # roof line
+    for sx in (-1, 1):
+        for z in (-4, -2, 0, 2):
+            box(m, GLASS, (sx * 1.5, 0.9, z), (0.05, 0.8, 1.3))
+        box(m, WHITE, (sx * 1.51, -0.4, -0.8), (0.04, 0.25, 10.0))
+    box(m, GLASS, (0, 1.1, 5.81), (2.2, 0.8, 0.05))
+    headlights(m, 5.82, 0.2, 0.9, 0.15)
+    for z in (-4.5, -2.5, 2.5, 4.5):
+        cylinder(m, TRIM, (0, -1.4, z), "x", 0.45, 2.6, 10)
+    return m
+
+
+def train_wagon():
+    m = Mesh()
+    body = Material("wagon_blue", (0.2, 0.3, 0.55), 0.6)
+    box(m, body, (0, 0.2, 0), (3.0, 2.6, 11.6), 0.08)
+    for z in range(-5, 6, 2):  # ribs
+        box(m, TRIM, (0, 0.2, z), (3.06, 2.6, 0.12))
+    for sx in (-1, 1):
+        box(m, Material("wagon_door", (0.25, 0.36, 0.62), 0.6), (sx * 1.52, 0.1, 0), (0.04, 2.0, 2.4))
+    box(m, TRIM, (0, -1.3, 0), (2.4, 0.4, 11.8))
+    for z in (-4.5, -3.3, 3.3, 4.5):
+        cylinder(m, TRIM, (0, -1.35, z), "x", 0.45, 2.6, 10)
+    return m
+
+
+def barrier_post():
+    m = Mesh()
+    box(m, WHITE, (0, 0, 0), (0.3, 1.2, 0.3), 0.04)
+    box(m, TRIM, (0, -0.55, 0), (0.5, 0.1, 0.5), 0.02)
+    cylinder(m, RED, (0, 0.4, 0.17), "z", 0.09, 0.05, 8)  # warning lamp
+    return m
+
+
+def barrier_arm():
+    m = Mesh()
+    for i in range(10):  # red and white bands along the arm
+        box(m, RED if i % 2 else WHITE, (0, -2.25 + i * 0.5, 0), (0.15, 0.5, 0.15))
+    return m
+
+
+def passenger(shirt, trousers):
+    """A person 1.8 m tall standing on the ground 0.9 m below the node."""
+    m = Mesh()
+    skin = Material("skin", (0.85, 0.65, 0.5), 0.8)
+    for sx in (-1, 1):
+        box(m, trousers, (sx * 0.11, -0.48, 0), (0.17, 0.84, 0.2), 0.03)
+        box(m, TRIM, (sx * 0.11, -0.86, 0.04), (0.18, 0.08, 0.28), 0.02)
+        box(m, shirt, (sx * 0.3, 0.16, 0), (0.13, 0.58, 0.15), 0.03)
+    box(m, shirt, (0, 0.22, 0), (0.46, 0.62, 0.26), 0.06)
+    box(m, skin, (0, 0.68, 0), (0.24, 0.28, 0.24), 0.05)
+    box(m, Material("hair", (0.2, 0.13, 0.08), 0.9), (0, 0.84, -0.02), (0.26, 0.08, 0.26), 0.03)
+    return m
+
+
+def shelter():
+    """A stop's shelter: its back wall is the node's box, the roof leans over the waiting side."""
+    m = Mesh()
+    frame = Material("shelter_frame", (0.3, 0.5, 0.8), 0.5)
+    box(m, GLASS, (0, 0.1, 0), (0.08, 2.2, 3.8))
+    box(m, frame, (0, -1.0, 0), (0.15, 0.15, 4.0))
+    for z in (-1.95, 1.95):
+        box(m, frame, (0, 0, z), (0.15, 3.0, 0.15))
+        box(m, frame, (-1.3, 0, z), (0.12, 3.0, 0.12))
+    box(m, frame, (-0.6, 1.5, 0), (1.7, 0.12, 4.2), 0.03)
+    box(m, Material("bench", (0.55, 0.38, 0.2), 0.8), (-0.35, -0.95, 0), (0.45, 0.08, 3.0))
+    return m
+
+
+def arrow():
+    """The checkpoint arrow, pointing along +z: yellow inside a dark outline, read from any side."""
+    m = Mesh()
+    yellow = Material("arrow_yellow", (1.0, 0.82, 0.05), 0.5)
+    line = Material("arrow_outline", (0.03, 0.03, 0.05), 1.0)
+    outlined(m, yellow, line, lambda mm, mat: box(mm, mat, (0, 0, -0.25), (0.32, 0.24, 0.9), 0.04), 0.05)
+    head = [(-0.6, -0.12, 0.2), (0.6, -0.12, 0.2), (0.0, -0.12, 1.0), (0.0, -0.12, 1.0),
+            (-0.6, 0.12, 0.2), (0.6, 0.12, 0.2), (0.0, 0.12, 1.0), (0.0, 0.12, 1.0)]
+    outlined(m, yellow, line, lambda mm, mat: hexahedron(mm, mat, head), 0.05)
+    return m
+
+
+PROPS = [  # (node, builder, the stand-in's scale in the scene files)
+    ("Barrel", barrel, (0.8, 1.2, 0.8)),
+    ("RockA", lambda: stone(1, (2.2, 1.6, 1.8)), (2.2, 1.6, 1.8)),
+    ("RockB", lambda: stone(2, (2.2, 1.6, 1.8)), (2.2, 1.6, 1.8)),
+    ("RockC", lambda: stone(3, (2.2, 1.6, 1.8)), (2.2, 1.6, 1.8)),
+    ("Boulder", lambda: stone(4, (2.4, 3.0, 3.2)), (2.2, 3.0, 3.2)),
+    ("Gate", gate, (14, 9, 1.5)),
+    ("FinishArch", finish_arch, (16, 9, 2)),
+    ("TrainEngine", train_engine, (3, 3.6, 12)),
+    ("TrainWagon", train_wagon, (3, 3.2, 12)),
+    ("BarrierPost", barrier_post, (0.3, 1.2, 0.3)),
+    ("BarrierArm", barrier_arm, (0.15, 5, 0.15)),
+    ("Passenger1", lambda: passenger(Material("shirt1", (0.85, 0.25, 0.2), 0.9), Material("jeans", (0.2, 0.25, 0.4), 0.9)), (1, 1, 1)),
+    ("Passenger2", lambda: passenger(Material("shirt2", (0.2, 0.6, 0.3), 0.9), Material("slacks", (0.3, 0.28, 0.25), 0.9)), (1, 1, 1)),
+    ("Passenger3", lambda: passenger(Material("shirt3", (0.95, 0.8, 0.3), 0.9), Material("jeans", (0.2, 0.25, 0.4), 0.9)), (1, 1, 1)),
+    ("Shelter", shelter, (0.3, 3, 4)),
+    ("Arrow", arrow, (1, 1, 1)),
+]
+
+
 def into_unit_box(mesh, position, scale):
     return mesh.transformed(lambda p: tuple((p[i] - position[i]) / scale[i] for i in range(3)),
                             lambda n: tuple(n[i] * scale[i] for i in range(3)))
@@ -311,6 +479,10 @@ def main():
         size = write_glb(os.path.join(args.out, file + ".glb"), nodes)
         total += size
         print(f"{file}.glb: {body.triangles()} body triangles, {size // 1024} KiB")
+    props = [(name, into_unit_box(build(), (0, 0, 0), scale), (0, 0, 0), scale) for name, build, scale in PROPS]
+    size = write_glb(os.path.join(args.out, "props.glb"), props)
+    total += size
+    print(f"props.glb: {sum(m.triangles() for _, m, _, _ in props)} triangles, {size // 1024} KiB")
     print(f"models: {total // 1024} KiB in all")
 
 

@@ -179,6 +179,54 @@ def pane(mesh, material, quad, inside, inset=0.1, out=0.02):
     hexahedron(mesh, material, base + top)
 
 
+def rock(mesh, material, centre, size, seed):
+    """A lumpy stone filling about `size`: three jittered rings closed at top and bottom."""
+    import random
+    rnd = random.Random(seed)
+    n = 7
+    rings = []
+    for level, (y, r) in enumerate(((-0.5, 0.42), (-0.1, 0.5), (0.3, 0.36))):
+        ring = []
+        for i in range(n):
+            t = 2 * math.pi * (i + rnd.uniform(-0.2, 0.2) + 0.3 * level) / n
+            k = r * rnd.uniform(0.8, 1.1)
+            ring.append((centre[0] + math.cos(t) * k * size[0], centre[1] + (y + rnd.uniform(-0.05, 0.05)) * size[1],
+                         centre[2] + math.sin(t) * k * size[2]))
+        rings.append(ring)
+    top = (centre[0] + rnd.uniform(-0.1, 0.1) * size[0], centre[1] + 0.5 * size[1], centre[2])
+    bottom = (centre[0], centre[1] - 0.5 * size[1], centre[2])
+    for a, b in zip(rings, rings[1:]):
+        for i in range(n):
+            j = (i + 1) % n
+            mesh.polygon(material, [a[i], a[j], b[j]], centre)
+            mesh.polygon(material, [a[i], b[j], b[i]], centre)
+    for i in range(n):
+        j = (i + 1) % n
+        mesh.polygon(material, [rings[-1][i], rings[-1][j], top], centre)
+        mesh.polygon(material, [rings[0][i], rings[0][j], bottom], centre)
+
+
+def outlined(mesh, fill, line, build, width):
+    """`build(mesh, material)` drawn in `fill`, with a dark shell `width` m wider seen from
+    inside, so the shape carries an outline from any side."""
+    build(mesh, fill)
+    shell = Mesh()
+    build(shell, line)
+    pos, nor, idx = shell.parts[line]
+    centre = _mul(sum_points(pos), 1.0 / len(pos))
+    lo = [min(p[k] for p in pos) for k in range(3)]
+    hi = [max(p[k] for p in pos) for k in range(3)]
+    grow = [1 + 2 * width / max(hi[k] - lo[k], 1e-3) for k in range(3)]
+    pos = [tuple(centre[k] + (p[k] - centre[k]) * grow[k] for k in range(3)) for p in pos]
+    nor = [_mul(n, -1.0) for n in nor]
+    idx = [idx[i + d] for i in range(0, len(idx), 3) for d in (0, 2, 1)]
+    p, n, i = mesh.parts.setdefault(line, ([], [], []))
+    base = len(p)
+    p.extend(pos)
+    n.extend(nor)
+    i.extend(k + base for k in idx)
+
+
 # --- writer ------------------------------------------------------------------------------
 
 def _pad(data, byte=b"\x00"):

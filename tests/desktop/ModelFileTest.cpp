@@ -6,6 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
 #include "desktop/ModelFile.h"
 
 namespace {
@@ -76,6 +82,30 @@ TEST(ModelFile, ShippedVehiclesHaveABodyAndAWheelFacingOutward) {
         }
     }
     EXPECT_EQ(files, 8);
+}
+
+TEST(ModelFile, EveryModelTheShippedScenesNameExists) {
+    // file -> nodes named, from every MeshRenderer in every scene and prefab file.
+    std::map<std::string, std::set<std::string>> named;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object()) {
+            if (j.value("type", "") == "MeshRenderer" && j.contains("model")) named[j["model"]].insert(j.value("node", ""));
+            for (const auto& [key, value] : j.items()) walk(value);
+        } else if (j.is_array()) {
+            for (const auto& v : j) walk(v);
+        }
+    };
+    for (const char* folder : {"scenes", "prefabs"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(OFFROAD_SHIPPED_ASSETS) + "/" + folder))
+            if (entry.path().extension() == ".json") walk(nlohmann::json::parse(std::ifstream(entry.path())));
+    ASSERT_GE(named.size(), 9u);  // the eight vehicles and the props
+    for (const auto& [file, nodes] : named) {
+        std::vector<ModelNode> read;
+        ASSERT_EQ(readModelFile(std::string(OFFROAD_SHIPPED_ASSETS) + "/models/" + file, read), "") << file;
+        std::set<std::string> have;
+        for (const ModelNode& n : read) have.insert(n.name);
+        for (const std::string& n : nodes) EXPECT_TRUE(have.count(n)) << file << " has no node " << n;
+    }
 }
 
 TEST(ModelFile, ATriangleKeepsItsMaterialAndIsMirroredIntoTheGamesFrame) {
