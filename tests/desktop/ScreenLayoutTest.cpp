@@ -32,8 +32,8 @@ struct ShippedScreen {
     Scene& scene() { return *runtime.scene(); }
     MemoryStore store;
     AssetLibrary library;
+    UiSystem ui;  // outlives the runtime, which tells its systems when the scene unloads
     Runtime runtime;
-    UiSystem ui;
 };
 }  // namespace
 
