@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "frontend/ProgressKeys.h"
+#include "frontend/ScreenComponent.h"
 #include "platform/Log.h"
 
 #include <cstdlib>
@@ -36,6 +38,11 @@ bool takeGameOption(int argc, char** argv, int& i, GameOptions& options, bool& m
     }
     *folder = argv[++i];
     return true;
+}
+
+void storeLevelOfScene(SettingsStore& store, std::string_view scene) {
+    for (int level = 1; level <= kLevelCount; ++level)
+        if (scene == levelSceneName(level)) store.setInt(kCurrentLevel, level);
 }
 
 /// Adds the systems and services every game has (physics, UI, adverts) once they exist.

@@ -61,5 +61,9 @@ private:
 /// argv[i] is none of them; `missingValue` is set when one lacks its value.
 bool takeGameOption(int argc, char** argv, int& i, GameOptions& options, bool& missingValue);
 
+/// A level scene started by name is the level played: its content and title follow the stored
+/// "CurrentLevel", which otherwise only the level selection writes. Other scenes change nothing.
+void storeLevelOfScene(SettingsStore& store, std::string_view scene);
+
 /// The build's assets folder (set at compile time; OFFROAD_ASSETS overrides).
 std::filesystem::path defaultAssetsDir();

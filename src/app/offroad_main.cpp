@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     desktop.showLoading();
+    storeLevelOfScene(game->store(), o.scene);
     if (std::string e = rt.loadSceneNow(o.scene); !e.empty()) {
         std::fprintf(stderr, "offroad: %s\n", logging::escapeControl(e).c_str());
         return 1;

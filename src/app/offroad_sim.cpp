@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
     Runtime& rt = game->runtime();
     SettingsStore& store = game->store();
 
+    storeLevelOfScene(store, o.scene);  // before the --set values, so a --set CurrentLevel wins
     for (const Setting& s : o.sets) s.isFloat ? store.setFloat(s.key, s.floatValue) : store.setInt(s.key, s.intValue);
     store.flush();
 

@@ -58,4 +58,17 @@ TEST_F(RunnerLevel, AutopilotConfirmsTheObjectiveAndFinishes) {
     EXPECT_FALSE(has(out, "dialog shown /Canvas/Fail Dialog")) << out;
 }
 
+TEST_F(RunnerLevel, ALevelStartedByNameIsTheLevelPlayedUnlessASetSaysOtherwise) {
+    std::ofstream(dir_ / "title.txt") << "at 0.5 text /Canvas/HUD/Level Title\n";
+    auto title = [&](const std::string& extra) {
+        CommandResult r = runCommand(std::string(OFFROAD_SIM) + " --scene Level4 --seconds 1 --data-dir '" +
+                                     (dir_ / "fresh").string() + "' --script '" + (dir_ / "title.txt").string() +
+                                     "' " + extra);
+        std::filesystem::remove_all(dir_ / "fresh");
+        return r.out;
+    };
+    EXPECT_TRUE(has(title(""), "text /Canvas/HUD/Level Title \"Level 4\""));
+    EXPECT_TRUE(has(title("--set CurrentLevel=2"), "text /Canvas/HUD/Level Title \"Level 2\""));
+}
+
 }  // namespace
