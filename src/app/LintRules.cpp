@@ -202,7 +202,8 @@ void buttonTargets(const LintScene& s, LintProblems& p) {
     }
 }
 
-// Two visible buttons that overlap at 1280×720 hide part of one under the other.
+// Two visible buttons that overlap at 1280×720 hide part of one under the other. A button drawn
+// over the whole of an earlier one is a cover (a lock on a locked card), not a layout fault.
 void buttonOverlaps(const LintScene& s, LintProblems& p) {
     std::vector<std::pair<const SceneNode*, UiBox>> shown;
     for (SceneNode* n : s.nodes) {
@@ -219,7 +220,9 @@ void buttonOverlaps(const LintScene& s, LintProblems& p) {
             const UiBox &a = shown[i].second, &b = shown[j].second;
             const float w = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
             const float h = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
-            if (w > 0.5f && h > 0.5f) p.report(shown[i].first, "UiRect", "overlaps " + shown[j].first->path());
+            const bool covers = b.min.x <= a.min.x + 0.5f && b.min.y <= a.min.y + 0.5f &&
+                                b.max.x >= a.max.x - 0.5f && b.max.y >= a.max.y - 0.5f;
+            if (w > 0.5f && h > 0.5f && !covers) p.report(shown[i].first, "UiRect", "overlaps " + shown[j].first->path());
         }
 }
 

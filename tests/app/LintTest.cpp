@@ -2,10 +2,7 @@
 // of a broken fixture; the computer driver finishes the first and the hardest of our courses.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -16,23 +13,10 @@ using Outcome = CommandResult;
 Outcome run(const std::string& cmd) { return runCommand(cmd); }
 }  // namespace
 
-// Problems of screens whose fix is under way elsewhere; each goes once its scene is mended.
-const char* const kKnownProblems[] = {
-    "TestBusSelection: /Canvas/Fork 2: UiRect: overlaps /Canvas/Lock",
-};
-
 TEST(LevelLint, EveryShippedSceneIsClean) {
     Outcome r = run(OFFROAD_LINT);
-    std::istringstream lines(r.out);
-    int known = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("offroad-lint: ", 0) == 0) continue;
-        const bool isKnown = std::find(std::begin(kKnownProblems), std::end(kKnownProblems), line) !=
-                             std::end(kKnownProblems);
-        EXPECT_TRUE(isKnown) << line;
-        known += isKnown ? 1 : 0;
-    }
-    EXPECT_NE(r.out.find("21 scenes, " + std::to_string(known) + " problem"), std::string::npos) << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("21 scenes, 0 problems"), std::string::npos) << r.out;
 }
 
 TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
@@ -72,6 +56,7 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
     };
     for (const char* line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("Broken: /Menu: Loading"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("/Canvas/Drive Lock"), std::string::npos) << "a cover is no overlap\n" << r.out;
     EXPECT_EQ(r.out.find("Chase: (scene): flow"), std::string::npos) << "its link home counts\n" << r.out;
 }
 
