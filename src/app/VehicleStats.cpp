@@ -28,6 +28,8 @@ constexpr float kStoppedSpeed = 0.05f; ///< m/s
 constexpr float kSlideLimit = 0.5f;    ///< m a braked vehicle may move on a side slope
 constexpr float kTippedDegrees = 20;   ///< body roll beyond the ground's that counts as tipped
 constexpr float kWalkingPace = 2;      ///< m/s of the turning-circle run
+constexpr int kStrips = 25;
+constexpr float kStripLength = 4, kStripWidth = 40, kStripProud = 0.002f;  ///< m
 
 int stepsFor(float seconds) { return static_cast<int>(seconds / kStep + 0.5f); }
 
@@ -54,6 +56,17 @@ Json log(const Ground& g) {
     Vec3 at = groundRotation(g) * Vec3{0, r, kStartZ + VehicleProving::kLogDistance};
     return {{"name", "Log"}, {"position", {at.x, at.y, at.z}}, {"rotation", eulerOf(g)},
             {"components", {{{"type", "CylinderCollider"}, {"radius", r}, {"height", 20}, {"direction", "x"}}}}};
+}
+
+/// Strips of another grip across the way ahead, each kStripLength long with as much ground
+/// between them; they stand a hair proud so that a wheel sees them rather than the ground.
+void addStrips(const Ground& g, Json& nodes) {
+    for (int i = 0; i < kStrips; ++i) {
+        Vec3 at = groundRotation(g) * Vec3{0, kStripProud - 0.5f, kStartZ + (2 * float(i) + 0.5f) * kStripLength};
+        nodes.push_back({{"name", "Strip" + std::to_string(i)}, {"position", {at.x, at.y, at.z}}, {"rotation", eulerOf(g)},
+                         {"scale", {kStripWidth, 1, kStripLength}},
+                         {"components", {{{"type", "BoxCollider"}, {"friction", g.stripGrip}}}}});
+    }
 }
 
 /// Height of the prefab's root above flat ground with every wheel at its rest position.
@@ -147,6 +160,7 @@ bool VehicleProving::start(const std::string& prefab, const Ground& g) {
     Json vehicle = {{"prefab", prefab}, {"name", "Car"}, {"position", {at.x, at.y, at.z}}, {"rotation", eulerOf(g)}};
     Json nodes = {ground(g), vehicle};
     if (g.logDiameter > 0) nodes.push_back(log(g));
+    if (g.stripGrip >= 0) addStrips(g, nodes);
     std::ofstream(workDir_ / "assets" / "scenes" / "proving.json") << Json{{"nodes", nodes}}.dump();
 
     GameOptions options;

@@ -46,6 +46,7 @@ struct Ground {
     float roll = 0;    ///< degrees
     float grip = 0.8f; ///< μ
     float logDiameter = 0;  ///< m; above 0 a log lies across the way kLogDistance ahead
+    float stripGrip = -1;   ///< μ; from 0 on, strips of it alternate with the ground on the way ahead
 };
 
 class VehicleProving {

@@ -54,6 +54,7 @@ struct ContactRow {
 /// A friction curve with its divisions done, for the sub-steps.
 struct FlatCurve {
     float slip1 = 1, slope1 = 0;  ///< rising part: value = slope1 × slip up to slip1
+    float perSlip1 = 1;           ///< 1 / slip1
     float value1 = 0, slip2 = 1, slope2 = 0;  ///< then value1 + slope2 × (slip − slip1) up to slip2
     float value2 = 0;             ///< and value2 beyond
     float peak = 0;               ///< the curve's highest value
@@ -70,6 +71,7 @@ struct WheelSlot {
     btQuaternion localRotation;    ///< the wheel node's rotation relative to the body node
     float sprungMass = 0;       ///< kg of the body this wheel carries at rest
     float stillTime = 0;        ///< s the contact has been standing still
+    float brake = 0;            ///< N·m the brake applies: it follows its command with a lag
     // Per step.
     bool active = false;        ///< its parameters are usable this step
     bool inContact = false, locked = false;
@@ -87,7 +89,7 @@ struct WheelSlot {
     // The wheel's values for this step, with the divisions done once.
     float omega = 0;                        ///< rad/s, the spin while the step runs
     float radius = 0, inertia = 0, invInertia = 0;
-    float motor = 0, brake = 0, damping = 0;  ///< N·m, N·m, kg·m²/s
+    float motor = 0, brakeTarget = 0, damping = 0;  ///< N·m, N·m, kg·m²/s
     float rollingArm = 0;                   ///< m: rolling resistance torque per N of load
     float springBase = 0, spring = 0, damper = 0, travel = 0;  ///< F = base + k x + c ẋ
     float bumpStart = 0, bumpRate = 0;      ///< m, N/m²: the bump stop adds rate × (x − start)²

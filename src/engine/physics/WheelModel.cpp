@@ -23,6 +23,9 @@ constexpr float kBumpStopZone = 0.25f;     ///< of the travel, at its end, where
 constexpr float kBumpStopGain = 1.0f;      ///< extra force at full travel, × spring × travel
 constexpr float kDamperKnee = 0.5f;        ///< m/s of compression rate up to which the damper is linear
 constexpr float kDamperBlowOff = 0.25f;    ///< slope of the damper beyond the knee, × its rate
+/// s: brake torque follows its command with this time constant, as brake pressure does; the
+/// anti-lock rule's release then eases the wheel off instead of freeing it at once.
+constexpr float kBrakeLag = 0.02f;
 constexpr float kTyreHalfWidth = 0.5f;     ///< × radius: sweep hits further to the side miss the tyre
 constexpr float kSweepMargin = 0.001f;     ///< m the sweep must hold the wheel above the ray's ground
 constexpr float kSweepMaxExtent = 100.0f;  ///< m, larger shapes are ground for the ray alone
@@ -250,6 +253,7 @@ void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, cons
 FlatCurve flatten(const FrictionCurve& c) {
     FlatCurve f;
     f.slip1 = c.extremumSlip;
+    f.perSlip1 = 1 / c.extremumSlip;
     f.slope1 = c.extremumValue * c.stiffness / c.extremumSlip;
     f.value1 = c.extremumValue * c.stiffness;
     f.slip2 = c.asymptoteSlip;
@@ -269,7 +273,7 @@ void loadWheel(WheelSlot& s, float g) {
     s.invInertia = 1 / s.inertia;
     s.spinInverse = ws.radius * ws.radius * s.invInertia;
     s.motor = finiteOr0(ws.motorTorque);
-    s.brake = std::max(0.0f, finiteOr0(ws.brakeTorque));
+    s.brakeTarget = std::max(0.0f, finiteOr0(ws.brakeTorque));
     s.damping = ws.dampingRate;
     s.spring = ws.spring;
     s.damper = ws.damper;
@@ -301,8 +305,9 @@ void suspension(WheelSlot& s, BodyCopy& b, float h, bool dynamic) {
     if (dynamic) b.apply(s.normal, s.load * h);
 }
 
-/// Motor first (never clamped), then resistance, which can stop the wheel but never reverse it.
-void spin(WheelSlot& s, float h) {
+/// The brake moves toward its command; motor first (never clamped), then resistance, which can stop the wheel but never reverse it.
+void spin(WheelSlot& s, float h, float brakeFollow) {
+    s.brake += (s.brakeTarget - s.brake) * brakeFollow;
     s.omega += h * s.motor * s.invInertia;
     const float speed = std::fabs(s.omega);
     const float resistance = s.brake + s.rollingArm * s.load + s.damping * speed;
@@ -342,8 +347,17 @@ void constrain(WheelSlot& s, BodyCopy& b, float h) {
     const float grip = s.mu * normal;
     const float peakX = grip * s.forwardCurve.peak, peakY = grip * s.sideCurve.peak;
     const bool still = s.stillTime >= kStickTime;
-    const float capX = still ? peakX : grip * s.forwardCurve.at(std::fabs(s.slipRatio));
-    const float capY = still ? peakY : grip * s.sideCurve.at(std::fabs(s.slipAngle));
+    float capX = still ? peakX : grip * s.forwardCurve.at(std::fabs(s.slipRatio));
+    float capY = still ? peakY : grip * s.sideCurve.at(std::fabs(s.slipAngle));
+    // A braked tyre past its peak slides, and its force follows the way it slides: a locked
+    // wheel keeps little side grip, so it does not steer. (Wheelspin keeps its side grip: the
+    // drive train's traction rule is too coarse to catch a tail that would step out.)
+    const float sx = std::fabs(s.slipRatio) * s.forwardCurve.perSlip1, sy = std::fabs(s.slipAngle) * s.sideCurve.perSlip1;
+    if (const float combined = sx * sx + sy * sy; !still && combined > 1 && s.slipRatio * vl > 0) {
+        const float slide = std::sqrt(combined), perSlide = 1 / slide;
+        capX = grip * s.forwardCurve.at(slide * s.forwardCurve.slip1) * sx * perSlide;
+        capY = grip * s.sideCurve.at(slide * s.sideCurve.slip1) * sy * perSlide;
+    }
     // A locked wheel holds while the tyre needs no more than its holding torque; beyond that it
     // breaks free, turning with what the brake cannot hold.
     const float hold = s.locked ? s.holdTorque * h / r : 0.0f;  // N·s the brake can absorb
@@ -451,6 +465,7 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
     }
     n = std::min(n, kMaxSubSteps);
     const float h = dt / float(n), g = gravity.length();
+    const float brakeFollow = 1 - std::exp(-h / kBrakeLag);
 
     for (WheelSlot& s : body.wheels) {
         s.active = s.wheel->parameterError() == nullptr;
@@ -467,7 +482,7 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
         if (dynamic) b.v += gravity * h;
         for (WheelSlot& s : body.wheels) {
             if (!s.active) continue;
-            spin(s, h);
+            spin(s, h, brakeFollow);
             s.bumpImpulse = s.forwardImpulse = s.sideImpulse = 0;
         }
         if (dynamic)
