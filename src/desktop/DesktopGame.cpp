@@ -18,6 +18,7 @@
 #include "desktop/PictureLibrary.h"
 #include "desktop/Screenshot.h"
 #include "desktop/SettingsScreen.h"
+#include "desktop/VehicleStage.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
@@ -87,6 +88,7 @@ DesktopGame::~DesktopGame() {
     uiDrawer_.reset();
     adOverlay_.reset();
     pictures_.reset();
+    vehicleStage_.reset();
     renderer_.reset();
     if (imguiReady_) {
         ImGui_ImplOpenGL3_Shutdown();
@@ -124,6 +126,8 @@ std::string DesktopGame::start() {
     logInfo("desktop: OpenGL renderer ", gl ? gl : "unknown", softwareGl_ ? " (software: the 3D view is drawn at half size)" : "");
     applyRenderScale();
     pictures_ = std::make_unique<PictureLibrary>();
+    vehicleStage_ = std::make_unique<VehicleStage>(parts_.runtime.assets(), *renderer_);
+    pictures_->setSource(vehicleStage_.get());
     uiDrawer_ = std::make_unique<UiDrawer>(*pictures_, uiFont_);
     adOverlay_ = std::make_unique<AdOverlay>(*pictures_);
     settingsScreen_ = std::make_unique<SettingsScreen>();

@@ -26,6 +26,7 @@ class LocalAdService;
 class PictureLibrary;
 class Runtime;
 class SettingsScreen;
+class VehicleStage;
 class UiSystem;
 struct Screenshot;
 union SDL_Event;
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<PictureLibrary> pictures_;
+    std::unique_ptr<VehicleStage> vehicleStage_;
     std::unique_ptr<UiDrawer> uiDrawer_;
     std::unique_ptr<AdOverlay> adOverlay_;
     std::unique_ptr<AudioDevice> audio_;

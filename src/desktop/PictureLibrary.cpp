@@ -405,6 +405,7 @@ uint32_t PictureLibrary::white() {
 }
 
 const Picture& PictureLibrary::get(const std::string& name) {
+    if (source_ && source_->takes(name)) return source_->draw(name);
     if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
     Picture pic;
     PaintedImage img;

@@ -45,6 +45,15 @@ bool paintPicture(std::string_view name, PaintedImage& out);
 /// cards that name it; empty for any other picture.
 std::string_view landscapeShown(std::string_view name);
 
+/// Pictures drawn by someone else (the vehicles from their 3D models). It is asked on every
+/// use of a name it takes, so its picture may change from frame to frame.
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    virtual bool takes(std::string_view name) = 0;
+    virtual const Picture& draw(std::string_view name) = 0;
+};
+
 class PictureLibrary {
 public:
     PictureLibrary() = default;
@@ -54,10 +63,13 @@ public:
 
     /// The picture for a name, painted and uploaded on first use.
     const Picture& get(const std::string& name);
+    /// Names `source` takes are drawn by it instead of painted (nullptr: none).
+    void setSource(PictureSource* source) { source_ = source; }
     /// A 1 × 1 white texture for flat fills.
     uint32_t white();
 
 private:
     std::map<std::string, Picture, std::less<>> pictures_;
     uint32_t white_ = 0;
+    PictureSource* source_ = nullptr;
 };

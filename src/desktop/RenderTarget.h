@@ -22,6 +22,8 @@ public:
     /// Stretches the picture over the window's framebuffer and binds that again. A plain
     /// textured triangle: cheaper than a framebuffer blit on the software rasteriser.
     void presentTo(WindowSize window) const;
+    /// The colour texture drawn into (0 before the first bind).
+    uint32_t texture() const { return color_; }
 
 private:
     void release();

@@ -115,6 +115,67 @@ SceneRenderer::~SceneRenderer() {
 
 size_t SceneRenderer::modelFailures() const { return models_->failures(); }
 
+int SceneRenderer::findModel(std::string_view file, std::string_view node) { return models_->find(file, node); }
+
+void SceneRenderer::renderPortrait(const Portrait& portrait, float yaw, RenderTarget& target, WindowSize size) {
+    constexpr float kFov = 28.0f, kPitch = 16.0f;
+    constexpr Color kStage{0.3f, 0.32f, 0.36f, 1};
+    GLint window[4];
+    glGetIntegerv(GL_VIEWPORT, window);
+
+    // The vehicle turns about its own middle, on a disc a little wider than it is long.
+    Mat4 turn = Mat4::trs({}, Quat::euler({0, yaw, 0}), {1, 1, 1}) *
+                Mat4::trs({-portrait.centre.x, 0, -portrait.centre.z}, Quat{}, {1, 1, 1});
+    meshes_->clear();
+    for (const PortraitPart& part : portrait.parts) {
+        Mat4 world = turn * part.world;
+        if (part.batch >= 0) meshes_->addModel(part.batch, world, part.color, part.emissive, true);
+        else meshes_->add(part.shape, world, part.color, part.emissive, true);
+    }
+    float stage = portrait.radius * 2.1f;
+    meshes_->add(MeshShape::Cylinder, Mat4::trs({0, portrait.floor - 0.06f, 0}, Quat{}, {stage, 0.12f, stage}), kStage, 0, false);
+
+    Camera cam;
+    cam.fov = kFov;
+    cam.nearClip = 0.5f;
+    cam.farClip = 200;
+    cam.clear = {0, 0, 0, 0};
+    float distance = portrait.radius / std::sin(kFov * kDegToRad * 0.5f) * 0.8f;
+    Vec3 look{0, portrait.centre.y - portrait.radius * 0.1f, 0};
+    cam.rotation = Quat::euler({kPitch, 180, 0});
+    cam.position = look - cam.rotation * Vec3::forward() * distance;
+    float aspect = static_cast<float>(size.width) / static_cast<float>(std::max(size.height, 1));
+    // Flipped upside down so the texture's first row is the picture's top, as for painted ones.
+    Mat4 viewProj = Mat4::trs({}, Quat{}, {1, -1, 1}) * Mat4::perspective(cam.fov, aspect, cam.nearClip, cam.farClip) *
+                    Mat4::view(cam.position, cam.rotation);
+    Frustum view = Frustum::fromViewProjection(viewProj);
+    shadow_->aim(look, lighting.sunDirection);
+    float pixelsPerUnit = static_cast<float>(size.height) * 0.5f / std::tan(cam.fov * kDegToRad * 0.5f);
+    meshes_->prepare(view, cam.position, pixelsPerUnit, Frustum::fromViewProjection(shadow_->viewProjection()));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    drawShadowPass();
+    target.bind(size);
+    glViewport(0, 0, size.width, size.height);
+    glFrontFace(GL_CCW);  // the flip turns the winding over
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
+    setLighting(*meshProgram_, viewProj, cam);
+    meshes_->drawView();  // models only: a level's terrain stays out of the picture
+    meshes_->clear();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(window[0], window[1], window[2], window[3]);
+}
+
 void SceneRenderer::setRenderScale(float scale) {
     renderScale_ = std::clamp(scale, 0.25f, 1.0f);
     // Shadows as sharp as the picture they fall on, and no costlier.

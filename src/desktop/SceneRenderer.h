@@ -15,6 +15,10 @@
 #include "desktop/Mat4.h"
 #include "desktop/ParticleField.h"
 
+#include <string_view>
+
+#include "platform/Visuals.h"
+
 class GlProgram;
 class MeshBatches;
 class ModelLibrary;
@@ -30,6 +34,24 @@ struct RenderStats {
     int terrainTriangles = 0;
     int particles = 0;  ///< sprites drawn (smoke and glows)
     bool hasCamera = false;
+};
+
+/// One part of a portrait: a model's batch (SceneRenderer::findModel), or a primitive when
+/// the batch is −1, placed in the vehicle's frame.
+struct PortraitPart {
+    int batch = -1;
+    MeshShape shape = MeshShape::Box;
+    Mat4 world;
+    Color color{1, 1, 1, 1};
+    float emissive = 0;
+};
+
+/// What a portrait shows: its parts, the box they fill and the ground they stand on.
+struct Portrait {
+    std::vector<PortraitPart> parts;
+    Vec3 centre;       ///< of the parts' bounds, vehicle frame
+    float radius = 1;  ///< m, of a sphere round `centre` holding them
+    float floor = 0;   ///< m, the ground under the wheels
 };
 
 /// The sun and sky the scene is lit by.
@@ -60,6 +82,12 @@ public:
     /// Drops what belonged to the previous scene (terrain meshes, smoke).
     void sceneChanged();
     const RenderStats& stats() const { return stats_; }
+    /// Draws `portrait` turned by `yaw` degrees on a round stage, seen from the front quarter,
+    /// into `target` at `size` (transparent round it, rows from the top as pictures are).
+    /// Done between frames' 3D views; the window's framebuffer is bound again after.
+    void renderPortrait(const Portrait& portrait, float yaw, RenderTarget& target, WindowSize size);
+    /// The batch drawing `node` of model `file`, or −1 (see ModelLibrary).
+    int findModel(std::string_view file, std::string_view node);
     /// Model files and nodes that could not be drawn so far (each reported once in the log).
     size_t modelFailures() const;
     /// The 3D view's resolution as a share of the window's (0.25 … 1); the UI is not scaled.

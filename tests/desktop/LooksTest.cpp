@@ -129,3 +129,24 @@ TEST_F(LooksTest, ABadModelFileIsRefusedInOneLineAndItsStandInIsDrawn) {
     EXPECT_GT(shareNear(shot, {w * 3 / 5, h / 4, w * 4 / 5, h * 3 / 4}, {0.0f, 0.0f, 0.5f, 1}, 70), 0.01) << "blue stand-in on the right";
     EXPECT_GT(shareNear(shot, {w * 9 / 20, h / 4, w * 11 / 20, h * 3 / 4}, {0.6f, 0.2f, 0.1f, 1}, 60), 0.05) << "the jeep between";
 }
+
+TEST_F(LooksTest, TheGarageShowsTheVehiclesModelsTheChosenOneTurningOnItsStage) {
+    start("BusSelection", {}, OFFROAD_SHIPPED_ASSETS);
+    frames(5);
+    Screenshot first = shoot();
+    runFor(1.0);
+    Screenshot later = shoot();
+    keep(later, "looks_garage");
+    int w = first.width, h = first.height;
+    Region stage{w * 3 / 10, h / 4, w * 7 / 10, h * 62 / 100};
+    // The chosen 4X4 Jeep in its rust-red paint, on a grey stage, turning.
+    EXPECT_GT(shareNear(first, stage, {0.72f, 0.22f, 0.1f, 1}, 60), 0.02);
+    EXPECT_GT(shareNear(first, stage, {0.3f, 0.32f, 0.36f, 1}, 40), 0.05);
+    Change turned = changeBetween(first, later);
+    EXPECT_GT(turned.pixels, w * h / 200);
+    EXPECT_GE(turned.box.y0, h / 5);
+    // The strip's vehicles are their models too: the Offroad Jeep left of it is lime.
+    EXPECT_GT(shareNear(later, {w / 6, h * 3 / 4, w * 2 / 6, h * 24 / 25}, {0.45f, 0.8f, 0.1f, 1}, 60), 0.02);
+    EXPECT_TRUE(warningsAbout("garage").empty());
+    EXPECT_EQ(desktop->modelFailures(), 0u);
+}
