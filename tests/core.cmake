@@ -6,8 +6,7 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/MathTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/AllocationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/AnimatorTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp
 )
 target_include_directories(core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(core_tests PRIVATE offroad_core offroad_warnings GTest::gtest_main)
+target_link_libraries(core_tests PRIVATE offroad_counting_allocator offroad_core offroad_warnings GTest::gtest_main)
 gtest_discover_tests(core_tests)

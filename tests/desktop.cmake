@@ -22,7 +22,6 @@ if(TARGET offroad_desktop AND OFFROAD_WINDOW_TESTS)
     ${desktop_test_dir}/WindowTest.cpp
     ${desktop_test_dir}/LooksTest.cpp
     ${desktop_test_dir}/ProcessTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp
   )
   target_include_directories(desktop_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${desktop_test_dir})
   target_compile_definitions(desktop_window_tests PRIVATE
@@ -31,7 +30,7 @@ if(TARGET offroad_desktop AND OFFROAD_WINDOW_TESTS)
     OFFROAD_DESKTOP_TEST_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}/desktop-screenshots"
     OFFROAD_BINARY="$<TARGET_FILE:offroad>"
     OFFROAD_VERSION_TEXT="${PROJECT_VERSION}")
-  target_link_libraries(desktop_window_tests PRIVATE offroad_desktop offroad_app offroad_warnings GTest::gtest_main)
+  target_link_libraries(desktop_window_tests PRIVATE offroad_counting_allocator offroad_desktop offroad_app offroad_warnings GTest::gtest_main)
   add_dependencies(desktop_window_tests offroad)
   # Software rendering is slow: each window test gets its own display and a generous limit.
   gtest_discover_tests(desktop_window_tests PROPERTIES TIMEOUT 300 LABELS desktop)

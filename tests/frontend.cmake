@@ -22,10 +22,9 @@ add_dependencies(frontend_runner_tests offroad-sim)
 gtest_discover_tests(frontend_runner_tests)
 
 # Counts heap allocations, so it runs in a program of its own.
-add_executable(frontend_alloc_tests ${CMAKE_CURRENT_LIST_DIR}/frontend/FrameAllocationTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp)
+add_executable(frontend_alloc_tests ${CMAKE_CURRENT_LIST_DIR}/frontend/FrameAllocationTest.cpp)
 target_include_directories(frontend_alloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(frontend_alloc_tests PRIVATE OFFROAD_ASSETS_DIR="${OFFROAD_ASSETS_DIR}")
-target_link_libraries(frontend_alloc_tests PRIVATE offroad_frontend offroad_progress offroad_ui offroad_ads offroad_store
+target_link_libraries(frontend_alloc_tests PRIVATE offroad_counting_allocator offroad_frontend offroad_progress offroad_ui offroad_ads offroad_store
                       offroad_core offroad_warnings GTest::gtest_main)
 gtest_discover_tests(frontend_alloc_tests)

@@ -20,7 +20,6 @@ gtest_discover_tests(physics_tests)
 # Counts every allocation of the binary (operator new and Bullet's), so it stands alone.
 add_executable(physics_alloc_tests
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/AllocationTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp
 )
-target_link_libraries(physics_alloc_tests PRIVATE physics_test_rigs offroad_warnings GTest::gtest_main)
+target_link_libraries(physics_alloc_tests PRIVATE offroad_counting_allocator physics_test_rigs offroad_warnings GTest::gtest_main)
 gtest_discover_tests(physics_alloc_tests)

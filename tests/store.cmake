@@ -9,10 +9,9 @@ gtest_discover_tests(store_tests)
 
 add_executable(progress_tests
   ${CMAKE_CURRENT_LIST_DIR}/frontend/ProgressStoreTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp
 )
 target_include_directories(progress_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(progress_tests PRIVATE offroad_progress offroad_store offroad_warnings GTest::gtest_main)
+target_link_libraries(progress_tests PRIVATE offroad_counting_allocator offroad_progress offroad_store offroad_warnings GTest::gtest_main)
 gtest_discover_tests(progress_tests)
 
 # Syscall-level tests: a store program run under an LD_PRELOAD shim that logs, kills at, or

@@ -23,5 +23,5 @@ if(TARGET offroad_physics AND TARGET offroad_app)
   add_vehicle_game_test(vehicle_drive_tests DrivingTest.cpp RandomDrivingTest.cpp)
   # Counts every operator new of the binary, so it stands alone.
   add_vehicle_game_test(vehicle_alloc_tests StepAllocationTest.cpp)
-  target_sources(vehicle_alloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp)
+  target_link_libraries(vehicle_alloc_tests PRIVATE offroad_counting_allocator)
 endif()
