@@ -1,4 +1,5 @@
-add_executable(app_tests ${CMAKE_CURRENT_LIST_DIR}/app/RunnerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/app/JourneyTest.cpp)
+add_executable(app_tests ${CMAKE_CURRENT_LIST_DIR}/app/RunnerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/app/JourneyTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/NavigationRunnerTest.cpp)
 target_include_directories(app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(app_tests PRIVATE OFFROAD_SIM="$<TARGET_FILE:offroad-sim>"
                            OFFROAD_JOURNEY_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/app/journey/loop.txt")

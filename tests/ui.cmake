@@ -4,6 +4,7 @@ add_executable(ui_tests
   ${CMAKE_CURRENT_LIST_DIR}/engine/ui/CallLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/ui/UiLayoutTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/ui/UiInputTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine/ui/UiFocusTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/ads/LocalAdServiceTest.cpp
 )
 target_include_directories(ui_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -123,13 +123,16 @@ std::optional<std::vector<ScriptAction>> parseRunnerScript(const std::string& te
             else if (w[5] == "up") a.phase = PointerPhase::Up;
             else return fail("down, move or up");
             a.vector = {p[0], p[1], 0};
+        } else if (verb == "nav") {
+            a.kind = ScriptAction::Kind::Nav;
+            if (w.size() != 4 || !parseNav(w[3], a.nav)) return fail("\"nav up|down|left|right|accept|back\"");
         } else if (verb == "tilt") {
             a.kind = ScriptAction::Kind::Tilt;
             float v[3];
             if (!numbers(3, 3, v)) return fail("\"tilt <x> <y> <z>\"");
             a.vector = {v[0], v[1], v[2]};
         } else {
-            return fail("an action (click, text, axis, key, fire1, drag, pointer, tilt, wait)");
+            return fail("an action (click, text, axis, key, fire1, drag, pointer, tilt, wait, nav)");
         }
         actions.push_back(std::move(a));
     }

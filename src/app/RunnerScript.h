@@ -10,6 +10,7 @@
 //   at 5 text /HUD/Timer
 //   at 6 wait scene Level2
 //   at 6 wait /Complete Dialog
+//   at 6 nav down          (up, down, left, right, accept, back: menu navigation)
 //
 // Times are real seconds since the run started, so a paused game still takes clicks. A wait
 // holds the script until its scene is loaded or its node is shown; the lines after it keep
@@ -24,12 +25,13 @@
 #include "app/ScriptUi.h"
 
 struct ScriptAction {
-    enum class Kind { Click, Axis, Key, Drag, Pointer, Tilt, Text, Fire1, WaitScene, WaitShown };
+    enum class Kind { Click, Axis, Key, Drag, Pointer, Tilt, Text, Fire1, WaitScene, WaitShown, Nav };
     double at = 0;    ///< s since the run started
     Kind kind = Kind::Click;
     std::string path;  ///< node path (click, drag, text, wait), or the scene name a wait waits for
     Axis axis = Axis::Horizontal;
     Key key = Key::Space;
+    NavInput nav = NavInput::Accept;
     bool down = false;
     float value = 0;
     Vec3 vector{};     ///< drag offset or pointer position (x, y), tilt (x, y, z)

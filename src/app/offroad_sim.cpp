@@ -14,8 +14,10 @@
 #include "app/RunnerExtensions.h"
 #include "app/RunnerScript.h"
 #include "engine/core/TextFile.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/UiButton.h"
 #include "platform/Widgets.h"
 
 namespace {
@@ -236,6 +238,7 @@ int main(int argc, char** argv) {
             case ScriptAction::Kind::Key: input.setKey(a.key, a.down); break;
             case ScriptAction::Kind::Fire1: input.setFire1(a.down); break;
             case ScriptAction::Kind::Tilt: input.setAcceleration(a.vector); break;
+            case ScriptAction::Kind::Nav: input.tapNav(a.nav); break;
             case ScriptAction::Kind::Text: {
                 SceneNode* n = scene.root().findChild(a.path.front() == '/' ? a.path.substr(1) : a.path);
                 TextLabel* label = n ? n->getComponent<TextLabel>() : nullptr;
@@ -267,6 +270,17 @@ int main(int argc, char** argv) {
         return n && n->activeInHierarchy();
     };
     double shift = 0;  // s the script was held by waits
+
+    // Where the menu focus is, whenever it moves, so scripts can steer by navigation alone.
+    UiSystem* ui = game->findSystem<UiSystem>();
+    const UiButton* shownFocus = nullptr;
+    auto reportFocus = [&] {
+        const UiButton* f = ui ? ui->focused() : nullptr;
+        if (f == shownFocus) return;
+        shownFocus = f;
+        if (f) event("focus " + f->node().path());
+    };
+
     const float dt = static_cast<float>(o.frameDelta);
     while (now < o.seconds - 1e-9 && !rt.quitRequested()) {
         while (next < script.size() && script[next].at + shift <= now + 1e-9) {
@@ -279,6 +293,7 @@ int main(int argc, char** argv) {
         }
         rt.frame(dt);
         now += o.frameDelta;
+        reportFocus();
         if (!rt.sceneError().empty()) {
             sayError(rt.sceneError());
             return 1;

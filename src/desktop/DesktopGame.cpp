@@ -227,6 +227,7 @@ void DesktopGame::handleEvent(const SDL_Event& e) {
 
     Scene* scene = parts_.runtime.scene();
     UiSystem* ui = parts_.ui;
+    if (ui && (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) ui->pointerUsed();
     if (e.type == SDL_MOUSEMOTION) {
         pointer_.position = toScreen(e.motion.x, e.motion.y);
         if (ui && scene && ui->pointerHeld()) ui->pointerMove(*scene, pointer_.position);
@@ -353,7 +354,8 @@ bool DesktopGame::frame(Screenshot* capture) {
 
     WindowSize size = window_->drawableSize();
     UiCanvas::setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
-    input_->update(dt, size.width, size.height);
+    input_->update(dt, size.width, size.height, parts_.ui && parts_.ui->focused());
+    if (parts_.ui && input_->takeNavDeviceUsed()) parts_.ui->showHighlight();
 
     Runtime& rt = parts_.runtime;
     Clock::time_point updateStart = Clock::now();

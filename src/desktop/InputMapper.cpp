@@ -26,6 +26,7 @@ void InputMapper::open(int deviceIndex) {
 
 void InputMapper::releaseAll() {
     keys_.fill(false);
+    tapped_.fill(false);
     leftButton_ = rightButton_ = false;
     mouseDx_ = mouseDy_ = wheel_ = 0;
 }
@@ -38,6 +39,16 @@ void InputMapper::handle(const SDL_Event& e, bool keyboardFree, bool mouseFree) 
         // A key released while a window holds the keyboard still counts as released.
         if (keyboardFree || e.type == SDL_KEYUP)
             keys_[static_cast<size_t>(e.key.keysym.scancode)] = e.type == SDL_KEYDOWN;
+        if (e.type == SDL_KEYDOWN && keyboardFree) {
+            tapped_[static_cast<size_t>(e.key.keysym.scancode)] = true;  // counts even if released this frame
+            navDeviceUsed_ = true;
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        navDeviceUsed_ = true;
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (std::abs(e.caxis.value) > static_cast<int>(kStickNavOn * 32767)) navDeviceUsed_ = true;
         break;
     case SDL_MOUSEMOTION:
         mouseX_ = e.motion.x;
@@ -80,7 +91,8 @@ void InputMapper::handle(const SDL_Event& e, bool keyboardFree, bool mouseFree) 
 
 bool InputMapper::held(BindAction a) const {
     for (int code : bindings_.slots(a))
-        if (code > 0 && code < SDL_NUM_SCANCODES && keys_[static_cast<size_t>(code)]) return true;
+        if (code > 0 && code < SDL_NUM_SCANCODES && (keys_[static_cast<size_t>(code)] || tapped_[static_cast<size_t>(code)]))
+            return true;
     return false;
 }
 
@@ -99,12 +111,29 @@ bool InputMapper::button(SDL_GameControllerButton b) const {
     return controller_ && SDL_GameControllerGetButton(controller_, b);
 }
 
-void InputMapper::update(float dt, int windowWidth, int windowHeight) {
+bool InputMapper::takeNavDeviceUsed() {
+    bool used = navDeviceUsed_;
+    navDeviceUsed_ = false;
+    return used;
+}
+
+void InputMapper::update(float dt, int windowWidth, int windowHeight, bool inMenu) {
     using B = SDL_GameControllerButton;
-    float h = horizontal_.update(held(BindAction::SteerLeft) || button(B::SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                                 held(BindAction::SteerRight) || button(B::SDL_CONTROLLER_BUTTON_DPAD_RIGHT), dt);
-    float v = vertical_.update(held(BindAction::Reverse) || button(B::SDL_CONTROLLER_BUTTON_DPAD_DOWN),
-                               held(BindAction::Accelerate) || button(B::SDL_CONTROLLER_BUTTON_DPAD_UP), dt);
+    // In a menu the controller's buttons and D-pad are the menu's; the keys may do both.
+    auto pad = [&](B b) { return !inMenu && button(b); };
+    float rawX = controller_ ? static_cast<float>(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f : 0;
+    float rawY = controller_ ? static_cast<float>(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f : 0;
+    input_.setNav(NavInput::Left, held(BindAction::SteerLeft) || button(B::SDL_CONTROLLER_BUTTON_DPAD_LEFT) || rawX < -kStickNavOn);
+    input_.setNav(NavInput::Right, held(BindAction::SteerRight) || button(B::SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || rawX > kStickNavOn);
+    input_.setNav(NavInput::Up, held(BindAction::Accelerate) || button(B::SDL_CONTROLLER_BUTTON_DPAD_UP) || rawY < -kStickNavOn);
+    input_.setNav(NavInput::Down, held(BindAction::Reverse) || button(B::SDL_CONTROLLER_BUTTON_DPAD_DOWN) || rawY > kStickNavOn);
+    input_.setNav(NavInput::Accept, held(BindAction::Confirm) || (inMenu && button(B::SDL_CONTROLLER_BUTTON_A)));
+    input_.setNav(NavInput::Back, button(B::SDL_CONTROLLER_BUTTON_START) || (inMenu && button(B::SDL_CONTROLLER_BUTTON_B)));
+
+    float h = horizontal_.update(held(BindAction::SteerLeft) || pad(B::SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                                 held(BindAction::SteerRight) || pad(B::SDL_CONTROLLER_BUTTON_DPAD_RIGHT), dt);
+    float v = vertical_.update(held(BindAction::Reverse) || pad(B::SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+                               held(BindAction::Accelerate) || pad(B::SDL_CONTROLLER_BUTTON_DPAD_UP), dt);
     float stickX = stick(SDL_CONTROLLER_AXIS_LEFTX);
     float triggers = stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     input_.setAxis(Axis::Horizontal, pickStronger(stickX, h));
@@ -116,17 +145,18 @@ void InputMapper::update(float dt, int windowWidth, int windowHeight) {
     input_.setAxis(Axis::MouseScrollWheel, wheel_ * kWheelAxisPerNotch);
     mouseDx_ = mouseDy_ = wheel_ = 0;
 
-    input_.setKey(Key::Space, held(BindAction::Handbrake) || button(B::SDL_CONTROLLER_BUTTON_A));
-    input_.setKey(Key::Q, held(BindAction::ToggleAwd) || button(B::SDL_CONTROLLER_BUTTON_X));
-    input_.setKey(Key::E, held(BindAction::ToggleAbs) || button(B::SDL_CONTROLLER_BUTTON_Y));
-    input_.setKey(Key::C, held(BindAction::Camera) || button(B::SDL_CONTROLLER_BUTTON_B));
-    input_.setKey(Key::Escape, held(BindAction::Pause) || button(B::SDL_CONTROLLER_BUTTON_START));
-    input_.setKey(Key::PageUp, held(BindAction::PageUp) || button(B::SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
-    input_.setKey(Key::PageDown, held(BindAction::PageDown) || button(B::SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
-    input_.setKey(Key::Tab, held(BindAction::Tab) || button(B::SDL_CONTROLLER_BUTTON_BACK));
+    input_.setKey(Key::Space, held(BindAction::Handbrake) || pad(B::SDL_CONTROLLER_BUTTON_A));
+    input_.setKey(Key::Q, held(BindAction::ToggleAwd) || pad(B::SDL_CONTROLLER_BUTTON_X));
+    input_.setKey(Key::E, held(BindAction::ToggleAbs) || pad(B::SDL_CONTROLLER_BUTTON_Y));
+    input_.setKey(Key::C, held(BindAction::Camera) || pad(B::SDL_CONTROLLER_BUTTON_B));
+    input_.setKey(Key::Escape, held(BindAction::Pause));
+    input_.setKey(Key::PageUp, held(BindAction::PageUp) || pad(B::SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+    input_.setKey(Key::PageDown, held(BindAction::PageDown) || pad(B::SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    input_.setKey(Key::Tab, held(BindAction::Tab) || pad(B::SDL_CONTROLLER_BUTTON_BACK));
     input_.setKey(Key::Return, held(BindAction::Confirm));
     input_.setFire1(leftButton_ || button(B::SDL_CONTROLLER_BUTTON_RIGHTSTICK));
     input_.setPointer({static_cast<float>(mouseX_), static_cast<float>(windowHeight - mouseY_)});
+    tapped_.fill(false);
 
     if (touch_) {
         // A phone lying in the hands: gravity mostly down its back, tilt shifting it sideways.

@@ -25,6 +25,8 @@ constexpr float kInactiveDim = 0.55f;      ///< a button that does nothing
 constexpr float kSpinDegreesPerSecond = 300.0f;
 constexpr float kPanelRounding = 14.0f;    ///< canvas units of corner radius (at most half the shorter side)
 constexpr int kRadialSegments = 48;
+constexpr float kFocusRing = 5.0f;          ///< canvas units: the focused button's ring
+constexpr float kFocusLift = 1.15f;         ///< brightness of the focused button
 
 /// 2D affine map in screen pixels (origin bottom left).
 struct Affine {
@@ -89,6 +91,7 @@ struct UiDrawer::Frame {
     PointerView pointer;
     double time;
     float screenHeight;
+    const UiButton* focused;  ///< drawn with the focus ring; null while the pointer is in use
     ImVec2 im(Vec2 p) const { return {p.x, screenHeight - p.y}; }
 };
 
@@ -174,7 +177,7 @@ void roundedPanel(const UiDrawer::Frame& f, const UiBox& box, const UiBox& visib
 }  // namespace
 
 void UiDrawer::draw(Scene& scene, UiSystem& ui, ImDrawList& list, const PointerView& pointer, double realTime) {
-    Frame frame{&list, pointer, realTime, UiCanvas::screenSize().y};
+    Frame frame{&list, pointer, realTime, UiCanvas::screenSize().y, ui.highlightShown() ? ui.focused() : nullptr};
     frame_ = &frame;
     ui.visitInDrawOrder(scene, [this](SceneNode& n) { drawNode(n); });
     frame_ = nullptr;
@@ -193,11 +196,14 @@ void UiDrawer::drawNode(SceneNode& node) {
     Affine m = transformOf(node);
     f.list->PushClipRect(f.im({clip.min.x, clip.max.y}), f.im({clip.max.x, clip.min.y}), true);
 
+    bool focused = f.focused && &f.focused->node() == &node;
     if (drawImage) {
         Color color = image->color;
         if (const UiButton* button = node.getComponent<UiButton>(); button && button->enabled()) {
             bool over = box.contains(f.pointer.position);
-            if (!button->interactable) {
+            if (focused) {
+                color = scaled(color, kFocusLift);
+            } else if (!button->interactable) {
                 color = scaled(color, kInactiveDim);
             } else if (over && f.pointer.held && box.contains(f.pointer.pressedAt)) {
                 color = scaled(color, kPressDim);
@@ -227,6 +233,16 @@ void UiDrawer::drawNode(SceneNode& node) {
                 if (part.max.x > part.min.x && part.max.y > part.min.y) texturedQuad(f, tex, part, uv, m, toImColor(color));
             }
         }
+    }
+
+    if (focused) {
+        // A light ring with a dark rim reads on any picture, for any colour vision.
+        float w = kFocusRing * UiCanvas::scaleFactor(), r = kPanelRounding * UiCanvas::scaleFactor();
+        ImVec2 a = f.im({box.min.x - w, box.max.y + w}), b = f.im({box.max.x + w, box.min.y - w});
+        f.list->PushClipRectFullScreen();
+        f.list->AddRect({a.x - 1, a.y - 1}, {b.x + 1, b.y + 1}, IM_COL32(20, 20, 30, 230), r + w, 0, w + 2);
+        f.list->AddRect(a, b, IM_COL32(255, 236, 120, 255), r + w, 0, w);
+        f.list->PopClipRect();
     }
 
     if (drawText) {

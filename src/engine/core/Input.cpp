@@ -13,6 +13,10 @@ constexpr std::pair<std::string_view, Axis> kAxes[] = {
     {"Horizontal", Axis::Horizontal}, {"Vertical", Axis::Vertical}, {"Mouse X", Axis::MouseX},
     {"Mouse Y", Axis::MouseY}, {"Mouse ScrollWheel", Axis::MouseScrollWheel},
 };
+constexpr std::pair<std::string_view, NavInput> kNav[] = {
+    {"up", NavInput::Up}, {"down", NavInput::Down}, {"left", NavInput::Left},
+    {"right", NavInput::Right}, {"accept", NavInput::Accept}, {"back", NavInput::Back},
+};
 }  // namespace
 
 bool parseKey(std::string_view name, Key& out) {
@@ -24,6 +28,12 @@ bool parseKey(std::string_view name, Key& out) {
 bool parseAxis(std::string_view name, Axis& out) {
     for (auto& [n, a] : kAxes)
         if (n == name) { out = a; return true; }
+    return false;
+}
+
+bool parseNav(std::string_view name, NavInput& out) {
+    for (auto& [n, v] : kNav)
+        if (n == name) { out = v; return true; }
     return false;
 }
 

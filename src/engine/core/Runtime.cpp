@@ -96,6 +96,7 @@ void Runtime::frame(float unscaledDelta) {
     scheduler_.setNow(clock_.time_);
 
     scene_->runFirstFrames();
+    for (auto* s : systems_) s->frameBegin(*scene_);
 
     // Integer microseconds, with the fraction carried, so no step is lost to rounding. A float
     // delta is off by a few parts in 10^8 (0.02f is just under 20000 µs): a delta that close to

@@ -24,6 +24,9 @@ public:
     virtual ~RuntimeSystem() = default;
     virtual void sceneLoaded(Scene&) {}
     virtual void sceneUnloading(Scene&) {}
+    /// Runs after the first-frame calls, before the physics steps and every onFrame: input
+    /// the system takes (the UI's menu keys) is gone before game code looks.
+    virtual void frameBegin(Scene&) {}
     /// Runs after every component's onPhysicsStep, inside the step.
     virtual void physicsStep(Scene&, float /*step*/) {}
     virtual void frameEnd(Scene&) {}

@@ -4,7 +4,12 @@
 #include "platform/Reflect.h"
 
 void UiButton::reflect(TypeBuilder<UiButton>& t) {
-    t.field("onClick", &UiButton::onClick).field("interactable", &UiButton::interactable).operation("click", &UiButton::click);
+    t.field("onClick", &UiButton::onClick)
+        .field("interactable", &UiButton::interactable)
+        .field("primary", &UiButton::primary)
+        .field("back", &UiButton::back)
+        .field("focusable", &UiButton::focusable)
+        .operation("click", &UiButton::click);
 }
 OFFROAD_REFLECT(UiButton)
 

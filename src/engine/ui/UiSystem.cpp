@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/UiTree.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
 #include "platform/SceneNode.h"
@@ -12,62 +13,7 @@
 #include "platform/UiScrollView.h"
 #include "platform/Widgets.h"
 
-namespace {
-template <class C> C* enabledOn(const SceneNode& n) {
-    C* c = n.getComponent<C>();
-    return c && c->enabled() ? c : nullptr;
-}
-
-bool visible(const SceneNode& n) { return n.activeInHierarchy() && !n.isDestroyed(); }
-
-/// Top-level canvases (a canvas inside another belongs to the outer one's order).
-void collectCanvases(SceneNode& n, std::vector<SceneNode*>& out) {
-    for (size_t i = 0; i < n.childCount(); ++i) {
-        SceneNode* c = n.child(i);
-        if (!visible(*c)) continue;
-        if (c->getComponent<UiCanvas>()) {
-            if (enabledOn<UiCanvas>(*c)) out.push_back(c);
-        } else {
-            collectCanvases(*c, out);
-        }
-    }
-}
-
-/// Reverse draw order: later children first, then the node itself.
-SceneNode* hitIn(SceneNode& n, Vec2 canvasPoint) {
-    if (!visible(n)) return nullptr;
-    if (enabledOn<UiScrollView>(n) && !uiLayoutBox(n).contains(canvasPoint)) return nullptr;
-    for (size_t i = n.childCount(); i-- > 0;)
-        if (SceneNode* hit = hitIn(*n.child(i), canvasPoint)) return hit;
-    ImageWidget* image = enabledOn<ImageWidget>(n);
-    if (image && image->raycastTarget && uiLayoutBox(n).contains(canvasPoint)) return &n;
-    return nullptr;
-}
-
-void drawIn(SceneNode& n, const std::function<void(SceneNode&)>& visit) {
-    if (!visible(n)) return;
-    visit(n);
-    for (size_t i = 0; i < n.childCount(); ++i) drawIn(*n.child(i), visit);
-}
-
-/// The nearest node at or above `hit` that handles an event with an A or a B: a button or
-/// pointer events take presses, a scroll view or pointer events take drags.
-template <class A, class B> void nearestReceiver(SceneNode* hit, A*& a, B*& b) {
-    a = nullptr;
-    b = nullptr;
-    for (SceneNode* n = hit; n; n = n->parent()) {
-        if ((a = enabledOn<A>(*n))) return;
-        if ((b = enabledOn<B>(*n))) return;
-    }
-}
-
-bool isWithin(const SceneNode* n, const SceneNode& ancestor) {
-    for (; n; n = n->parent())
-        if (n == &ancestor) return true;
-    return false;
-}
-
-}  // namespace
+using namespace uitree;
 
 UiSystem::UiSystem() {
     registerComponent<UiCanvas>();
@@ -80,6 +26,13 @@ UiSystem::UiSystem() {
 void UiSystem::reset() {
     press_ = Press{};
     scripted_ = ScriptedDrag{};
+    focusables_.clear();
+    backs_.clear();
+    scope_.reset();
+    inDialog_ = false;
+    focus_.reset();
+    screenFocus_.reset();
+    for (NavRepeat& r : repeat_) r.reset();
 }
 
 void UiSystem::sceneLoaded(Scene&) { reset(); }
@@ -117,7 +70,8 @@ void UiSystem::visitInDrawOrder(Scene& scene, const std::function<void(SceneNode
 }
 
 void UiSystem::pointerDown(Scene& scene, Vec2 screen) {
-    if (press_.down) return;  // one pointer: a second press waits for the release
+    if (press_.down) return;
+    highlight_ = false;  // one pointer: a second press waits for the release
     SceneNode* hit = hitTest(scene, screen);
     press_ = Press{};
     press_.down = true;
@@ -237,6 +191,7 @@ std::string UiSystem::dragNode(Scene& scene, std::string_view path, Vec2 offset)
 }
 
 void UiSystem::frameEnd(Scene& scene) {
+    refreshFocus(scene);
     if (scripted_.releasePending) {
         scripted_.releasePending = false;
         pointerUp(scene, scripted_.from + scripted_.offset);

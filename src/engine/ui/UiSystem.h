@@ -8,15 +8,26 @@
 // event then goes to the nearest node at or above it that handles it (a button takes
 // clicks, a scroll view or pointer events take drags). So a shown lock marker or a dialog's
 // backdrop blocks the buttons under it, for a player's pointer and for scripts alike.
+//
+// Menu navigation (UiFocus.cpp): a focus moves between the buttons of the top-most open
+// dialog, or of the screen while no dialog is open, so keys, a controller and scripts can
+// drive every screen. At the start of each frame the input state's nav inputs move it
+// (held directions repeat), accept presses the focused button, and back or Esc press the
+// scope's back button; an Esc that pressed one is taken from the frame, so game code does
+// not act on it as well.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/NavRepeat.h"
+#include "platform/Input.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/UiCanvas.h"
 
 class Scene;
 class SceneNode;
@@ -35,8 +46,28 @@ public:
 
     void sceneLoaded(Scene& scene) override;
     void sceneUnloading(Scene& scene) override;
-    /// Moves a scripted drag on by one step.
+    /// Takes this frame's menu navigation from the input state.
+    void frameBegin(Scene& scene) override;
+    /// Moves a scripted drag on by one step; the focus follows dialogs opened this frame.
     void frameEnd(Scene& scene) override;
+
+    // Menu navigation.
+    static constexpr float kScrollMargin = 20.0f;  ///< canvas units kept between a focused button and its view's edge
+    /// Moves the focus to the nearest button in that direction; false when there is none.
+    bool navigate(Scene& scene, NavInput direction);
+    /// Presses the focused button; empty on success, else why nothing was pressed.
+    std::string accept(Scene& scene);
+    /// Presses the back button of the open dialog, or of the screen; false when it has none.
+    bool back(Scene& scene);
+    UiButton* focused() const { return focus_.get(); }
+    /// Whether the focus is drawn: the last device used was a key or a controller.
+    bool highlightShown() const { return highlight_ && focus_; }
+    /// The player used the mouse or touch: the highlight hides until the next navigation.
+    void pointerUsed() { highlight_ = false; }
+    /// The player pressed a key or a controller button: the highlight shows.
+    void showHighlight() { highlight_ = true; }
+    /// Re-reads which buttons can take the focus now.
+    void refreshFocus(Scene& scene);
 
     // A player's pointer, in screen pixels with the origin at the bottom left.
     void pointerDown(Scene& scene, Vec2 screen);
@@ -78,7 +109,16 @@ private:
         Vec2 from{}, offset{};
         int step = 0;
     };
+    struct Focusable {
+        UiButton* button;
+        UiBox box;  ///< canvas units
+    };
     void reset();
+    void collectFocusables(Scene& scene);
+    bool reachable(SceneNode& node, Vec2 canvasPoint);
+    void moveFocusTo(UiButton* button);
+    /// The button the focus falls to in the current scope: its primary, else the first.
+    UiButton* defaultFocus() const;
     /// Fills `canvases_` with the visible canvases in draw order.
     void sortCanvases(Scene& scene);
     SceneNode* nodeCentre(Scene& scene, std::string_view path, Vec2& screen, std::string& problem);
@@ -86,4 +126,11 @@ private:
     Press press_;
     ScriptedDrag scripted_;
     std::vector<SceneNode*> canvases_;  ///< scratch, reused
+    std::vector<Focusable> focusables_;  ///< in the scope, draw order; rebuilt each refresh
+    std::vector<UiButton*> backs_;       ///< back buttons in the scope, draw order
+    Handle<SceneNode> scope_;            ///< the open dialog the focus is kept in; none: the screen
+    bool inDialog_ = false;
+    Handle<UiButton> focus_, screenFocus_;  ///< screenFocus_: where to return when the dialog closes
+    bool highlight_ = true;
+    std::array<NavRepeat, 4> repeat_{};  ///< up, down, left, right
 };

@@ -11,6 +11,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/SceneNode.h"
 #include "support/MemoryStore.h"
 #include "support/TempAssets.h"
 
@@ -19,6 +21,9 @@ class CallLog : public Component {
 public:
     static std::vector<std::string>& calls();
     std::string label;
+    bool watchEscape = false;     ///< records "esc" when game code would see an Esc press
+    Handle<SceneNode> escapeShows;  ///< shown when game code sees an Esc press (a menu's exit dialog)
+    void onFrame() override;
     void Hit() { calls().push_back(label); }
     void HitLevel(int level) { calls().push_back(label + ":" + std::to_string(level)); }
     void HitScale(float scale) { calls().push_back(label + ":" + std::to_string(scale)); }
