@@ -115,10 +115,13 @@ struct BodyRecord {
     // The node pose last written, to notice code moving the node.
     Vec3 nodePosition{};
     Quat nodeRotation{};
-    // The last state that passed the sanity check, and whether a bad one was reported.
+    // The last state that passed the sanity check, whether a bad one was reported, how often
+    // it blew up, and whether it was taken out of the simulation for good.
     btTransform goodTransform;
     btVector3 goodVelocity, goodAngularVelocity;
     bool reportedBad = false;
+    int blowUps = 0;
+    bool retired = false;
     // Velocities at the start of the step, for the speed of new contacts.
     btVector3 stepVelocity, stepAngularVelocity;
     // Continuous collision: Bullet sweeps only convex bodies, so the world sweeps compounds itself.

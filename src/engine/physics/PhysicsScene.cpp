@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
@@ -33,6 +34,9 @@ constexpr int kBodyTriggerMask = kDynamicMask;
 constexpr float kMaxCoordinate = 1e5f;     ///< m from the origin: beyond it a body has run away
 constexpr float kMaxSpeed = 1000.0f;       ///< m/s
 constexpr float kMaxAngularSpeed = 1000.0f;  ///< rad/s
+constexpr float kMaxSpeedJump = 100.0f;         ///< m/s in one step: 500 g at 50 Hz, no contact gives that
+constexpr float kMaxAngularSpeedJump = 300.0f;  ///< rad/s in one step
+constexpr float kFallDepth = 1000.0f;           ///< m below the lowest static object
 constexpr float kShapelessRadius = 0.5f;   ///< m, inertia of a body without solid colliders
 constexpr int kAabbTreeChildren = 8;       ///< compounds with more children get a child tree
 
@@ -338,6 +342,14 @@ void PhysicsScene::teleport(PhysicsBody& component, bool dropVelocity) {
         rb.clearForces();
     }
     rb.activate();
+    if (body->retired) {  // put back by code on purpose: it plays again
+        body->retired = false;
+        body->blowUps = 0;
+        addToWorld(*body);
+    }
+    body->goodTransform = t;
+    body->goodVelocity = rb.getLinearVelocity();
+    body->goodAngularVelocity = rb.getAngularVelocity();
     component.resetPoses({body->nodePosition, body->nodeRotation});
     wheel_model::updatePoses(*body);
 }
@@ -418,6 +430,7 @@ void PhysicsScene::createOwnObject(ColliderRecord& r) {
     r.syncedPosition = node.position();
     r.syncedRotation = node.rotation();
     world_->addCollisionObject(object.get(), group, mask);
+    staticsKnown_ = false;
     r.object = std::move(object);
 }
 
@@ -649,25 +662,74 @@ void PhysicsScene::writeBack() {
 
 void PhysicsScene::checkState(BodyRecord& b) {
     btRigidBody& rb = *b.rigid;
+    if (b.retired) {
+        if (b.inWorld) removeFromWorld(b);  // a rebuild may have put it back
+        return;
+    }
     const btTransform& t = rb.getWorldTransform();
     const btVector3 &v = rb.getLinearVelocity(), &w = rb.getAngularVelocity();
-    bool sane = isFinite(t) && isFinite(v) && isFinite(w) && t.getOrigin().length() < kMaxCoordinate &&
-                v.length() < kMaxSpeed && w.length() < kMaxAngularSpeed;
-    if (sane) {
+    const bool finite = isFinite(t) && isFinite(v) && isFinite(w);
+    // Out of the world: nothing will ever bring it back, so it stops costing steps and lines.
+    if (finite && (t.getOrigin().length() >= kMaxCoordinate || fellOutOfTheWorld(t.getOrigin().y()))) {
+        retire(b, "left the world");
+        return;
+    }
+    // A jump no contact can give in one step is a blow-up of the solver.
+    const bool blowUp = !finite || v.length() >= kMaxSpeed || w.length() >= kMaxAngularSpeed ||
+                        (v - b.goodVelocity).length() > kMaxSpeedJump ||
+                        (w - b.goodAngularVelocity).length() > kMaxAngularSpeedJump;
+    if (!blowUp) {
         b.goodTransform = t;
         b.goodVelocity = v;
         b.goodAngularVelocity = w;
+        return;
+    }
+    // Undone once; stopped if it comes back; taken out the third time.
+    ++b.blowUps;
+    if (b.blowUps >= 3) {
+        rb.setWorldTransform(b.goodTransform);
+        retire(b, "kept blowing up");
         return;
     }
     if (!b.reportedBad) {
         b.reportedBad = true;
         logError(b.component->node().path(), ": PhysicsBody: non-finite or runaway state; restored the last good one");
     }
+    if (b.blowUps == 2) b.goodVelocity = b.goodAngularVelocity = btVector3(0, 0, 0);
     rb.setWorldTransform(b.goodTransform);
     rb.setInterpolationWorldTransform(b.goodTransform);
     rb.setLinearVelocity(b.goodVelocity);
     rb.setAngularVelocity(b.goodAngularVelocity);
     rb.clearForces();
+}
+
+bool PhysicsScene::fellOutOfTheWorld(float y) {
+    // The lowest static object is only looked for again when a body is that far down already.
+    if (staticsKnown_ && y >= lowestStatic_ - kFallDepth) return false;
+    staticsKnown_ = true;
+    lowestStatic_ = std::numeric_limits<float>::infinity();
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject& object = *objects[i];
+        if (!object.isStaticObject() || object.getBroadphaseHandle() == nullptr) continue;
+        if (!(object.getBroadphaseHandle()->m_collisionFilterGroup & kStaticSolid)) continue;
+        lowestStatic_ = std::min(lowestStatic_, object.getBroadphaseHandle()->m_aabbMin.y());
+    }
+    if (!std::isfinite(lowestStatic_)) {  // nothing static: nothing to fall off
+        lowestStatic_ = -std::numeric_limits<float>::infinity();
+        return false;
+    }
+    return y < lowestStatic_ - kFallDepth;
+}
+
+void PhysicsScene::retire(BodyRecord& b, const char* why) {
+    btRigidBody& rb = *b.rigid;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.clearForces();
+    removeFromWorld(b);
+    b.retired = true;
+    logWarning(b.component->node().path(), ": PhysicsBody: ", why, "; taken out of the simulation");
 }
 
 bool PhysicsScene::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,

@@ -76,6 +76,8 @@ private:
     void sweep(BodyRecord& body);
     void writeBack();
     void checkState(BodyRecord& body);
+    bool fellOutOfTheWorld(float y);
+    void retire(BodyRecord& body, const char* why);
 
     Scene& scene_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -90,5 +92,7 @@ private:
     std::vector<std::unique_ptr<JointRecord>> joints_;
     std::vector<WheelSim*> wheels_;
     ContactEvents events_;
+    float lowestStatic_ = 0;  ///< m, the lowest bound of the static solids, once known
+    bool staticsKnown_ = false;
     uint32_t nextId_ = 1;
 };
