@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "desktop/SoundSynth.h"
 #include "platform/Feedback.h"
@@ -23,13 +24,25 @@ void toAl(Vec3 v, float out[3]) {
 }
 }  // namespace
 
-AudioDevice::AudioDevice() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+AudioDevice::AudioDevice(AudioOutput output) {
+    ALCdevice* device = nullptr;
+    const ALCint captureFormat[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY, kCaptureRate, 0};
+    if (output == AudioOutput::Capture) {
+        auto open = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
+                        ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
+                        : nullptr;
+        device = open ? open(nullptr) : nullptr;
+        if (device) renderSamples_ = alcGetProcAddress(device, "alcRenderSamplesSOFT");
+    } else {
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) {
-        logWarning("audio: no output device; the game runs silent");
+        logWarning(output == AudioOutput::Capture ? "audio: no capture device; nothing is mixed"
+                                                  : "audio: no output device; the game runs silent");
         return;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = alcCreateContext(device, output == AudioOutput::Capture ? captureFormat : nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         logWarning("audio: the output device would not start; the game runs silent");
         if (context) alcDestroyContext(context);
@@ -102,6 +115,15 @@ void AudioDevice::releaseVoice(EmitterState& t) {
 void AudioDevice::stopAll() {
     for (EmitterState& t : tracked_) releaseVoice(t);
     tracked_.clear();
+}
+
+std::vector<float> AudioDevice::capture(size_t frames) {
+    std::vector<float> mix;
+    if (!device_ || !renderSamples_) return mix;
+    mix.resize(frames * 2);
+    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(static_cast<ALCdevice*>(device_), mix.data(),
+                                                              static_cast<ALCsizei>(frames));
+    return mix;
 }
 
 int AudioDevice::activeVoices() const {

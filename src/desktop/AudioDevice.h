@@ -5,7 +5,9 @@
 // An emitter whose node is inactive, or which is disabled, falls silent. Vehicle sounds
 // (engine, turbo, train, crash, horn) come from where their node is; the rest are flat.
 //
-// Without an output device the game runs silent and says so once.
+// Without an output device the game runs silent and says so once. In capture mode nothing
+// reaches the speakers: the mix is rendered on demand into memory, so a test hears exactly
+// what a player would.
 
 #include <array>
 #include <cstdint>
@@ -19,13 +21,16 @@ class Scene;
 class SceneNode;
 class SoundEmitter;
 
+enum class AudioOutput { Speakers, Capture };
+
 class AudioDevice {
 public:
+    static constexpr int kCaptureRate = 44100;           ///< Hz of the captured mix
     static constexpr size_t kVoices = 32;               ///< sounds at once
     static constexpr float kReferenceDistance = 8.0f;   ///< m at which a positional sound is at full volume
     static constexpr float kMaxDistance = 200.0f;       ///< m beyond which it fades no further
 
-    AudioDevice();
+    explicit AudioDevice(AudioOutput output = AudioOutput::Speakers);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -37,6 +42,9 @@ public:
     /// Silences everything (a scene switch).
     void stopAll();
     int activeVoices() const;
+    /// Capture mode: mixes the next `frames` sample frames and returns them, stereo interleaved,
+    /// −1 … 1. Empty in speaker mode or without a device.
+    std::vector<float> capture(size_t frames);
 
 private:
     struct Clip {
@@ -58,6 +66,7 @@ private:
 
     void* device_ = nullptr;
     void* context_ = nullptr;
+    void* renderSamples_ = nullptr;  ///< the loopback renderer, in capture mode
     std::vector<Clip> clips_;
     std::array<uint32_t, kVoices> sources_{};
     std::array<bool, kVoices> busy_{};

@@ -6,6 +6,7 @@ add_library(offroad_frontend OBJECT
   ${CMAKE_CURRENT_LIST_DIR}/MainMenuScriptNew.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenuAnimationScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingButtonsScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuMusic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnvironmentHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HorizontalScrollSnapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BusSelectionScriptNew.cpp

@@ -2,6 +2,7 @@
 // A button: a click on the node (a press and release over it without dragging) runs its
 // bound call. The node or a child needs an ImageWidget to take the pointer. A button that is
 // not interactable still takes the pointer, so it blocks what lies under it, but does nothing.
+// A press that runs plays the scene's click, the sound of the node named "buttonclick".
 //
 // Menu navigation (keys, controller, scripts) moves a focus between buttons: a screen or
 // dialog opens on its primary button, Esc / B press its back button.
@@ -20,6 +21,6 @@ public:
 
     /// Reports a binding that cannot run (unknown component or operation) once, at creation.
     void onCreate() override;
-    /// Runs the bound call if the button is interactable, active and enabled.
+    /// Plays the click and runs the bound call if the button is interactable, active and enabled.
     void click();
 };

@@ -2,15 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "app/GameSetup.h"
 #include "desktop/AudioDevice.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/Runtime.h"
 #include "platform/Feedback.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneNode.h"
 #include "support/MemoryStore.h"
+#include "engine/store/StoreTestSupport.h"
 #include "support/TempAssets.h"
 
 namespace {
@@ -91,4 +97,82 @@ TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
             std::exit(silent && saidOnce ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "silent 1, said once 1");
+}
+
+// What a player hears of the shipped scenes, mixed into memory instead of the speakers.
+namespace {
+
+double rms(const std::vector<float>& mix) {
+    double sum = 0;
+    for (float s : mix) sum += static_cast<double>(s) * s;
+    return mix.empty() ? 0 : std::sqrt(sum / static_cast<double>(mix.size()));
+}
+
+class HeardTest : public ::testing::Test {
+protected:
+    void start(const std::string& scene) {
+        game.reset();  // one game at a time on the data folder
+        GameOptions options;
+        options.assetsDir = OFFROAD_SHIPPED_ASSETS;
+        options.dataDir = data.path();
+        std::string error;
+        game = Game::create(options, error);
+        ASSERT_TRUE(game) << error;
+        ASSERT_EQ(game->runtime().loadSceneNow(scene), "");
+        frames(3);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) game->runtime().frame(1.0f / 60.0f);
+    }
+    /// The mix of the next `seconds`, heard from the scene's camera (the origin on menus).
+    double heard(AudioDevice& audio, float seconds) {
+        Scene& scene = *game->runtime().scene();
+        SceneNode* camera = scene.find("Main Camera");
+        audio.update(scene, camera ? camera->position() : Vec3{}, camera ? camera->rotation() : Quat::identity());
+        return rms(audio.capture(static_cast<size_t>(seconds * AudioDevice::kCaptureRate)));
+    }
+    TempDir data;
+    std::unique_ptr<Game> game;
+};
+
+}  // namespace
+
+TEST_F(HeardTest, MenusAndLevelsAreHeardAtTheMasterVolume) {
+    // The same first half second of a fresh start at each volume, since music rises and falls.
+    auto heardAt = [&](const char* scene, float master) {
+        start(scene);
+        AudioDevice audio(AudioOutput::Capture);
+        EXPECT_TRUE(audio.available());
+        audio.setMasterVolume(master);
+        heard(audio, 0.1f);  // past the start of each loop
+        return heard(audio, 0.5f);
+    };
+    // Rows: menus with their music, and a level with its engine, before anything is touched.
+    for (const char* scene : {"MainMenu", "BusSelection", "LevelSelection", "Level1"}) {
+        double full = heardAt(scene, 1.0f), quarter = heardAt(scene, 0.25f), none = heardAt(scene, 0.0f);
+        std::printf("%s: rms %.4f at full volume, %.4f at a quarter\n", scene, full, quarter);
+        EXPECT_GT(full, 0.01) << scene << " is silent";
+        EXPECT_NEAR(quarter / full, 0.25, 0.03) << scene << " does not follow the master volume";
+        EXPECT_LT(none, 1e-5) << scene;
+    }
+}
+
+TEST_F(HeardTest, ButtonsClickAndTheMusicSwitchSilencesTheMusic) {
+    start("MainMenu");
+    AudioDevice audio(AudioOutput::Capture);
+    ASSERT_TRUE(audio.available());
+    UiSystem& ui = *game->findSystem<UiSystem>();
+    Scene& scene = *game->runtime().scene();
+    ASSERT_GT(heard(audio, 0.5f), 0.01) << "the menu plays music";
+
+    ASSERT_EQ(ui.clickNode(scene, "/Canvas/Menu Buttons/Music Off"), "");
+    frames(1);
+    EXPECT_GT(heard(audio, 0.03f), 0.01) << "the press clicks";
+    heard(audio, 0.1f);  // the click is over
+    EXPECT_LT(heard(audio, 0.5f), 1e-4) << "music off is silence";
+
+    ASSERT_EQ(ui.clickNode(scene, "/Canvas/Menu Buttons/Music On"), "");
+    frames(1);
+    heard(audio, 0.1f);
+    EXPECT_GT(heard(audio, 0.5f), 0.01) << "music on plays again";
 }

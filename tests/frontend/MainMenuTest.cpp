@@ -3,6 +3,7 @@
 #include "FrontendFixture.h"
 #include "frontend/GameConstants.h"
 #include "frontend/ProgressKeys.h"
+#include "platform/Feedback.h"
 
 namespace {
 constexpr const char* kRatePrompt = "/Canvas/Rate Us Dialog";
@@ -87,18 +88,39 @@ TEST_F(FrontendTest, MenuLeadsToLevelSelectionAndThroughFreeModeToTheGarage) {
     EXPECT_EQ(GameConstants::enviormentNo, 3);
 }
 
-TEST_F(FrontendTest, MusicSwitchSurvivesARestart) {
+TEST_F(FrontendTest, MusicFollowsTheSwitchOnEveryScreenAndSurvivesARestart) {
+    auto music = [&]() -> const SoundEmitter* {
+        SceneNode* n = scene().find("Menu Music");
+        const SoundEmitter* e = n ? n->getComponent<SoundEmitter>() : nullptr;
+        return e && e->clip == "music" && e->loop ? e : nullptr;
+    };
     launch("MainMenu");
     frames(1);
     EXPECT_TRUE(shown("/Canvas/Menu Buttons/Music Off")) << "music is on in a new installation";
     EXPECT_FALSE(shown("/Canvas/Menu Buttons/Music On"));
+    EXPECT_TRUE(music()->isPlaying());
     ASSERT_EQ(click("/Canvas/Menu Buttons/Music Off"), "");
+    frames(1);
     EXPECT_TRUE(shown("/Canvas/Menu Buttons/Music On"));
+    EXPECT_FALSE(music()->isPlaying()) << "the switch silences the music at once";
     restart("MainMenu");
     frames(1);
     EXPECT_TRUE(shown("/Canvas/Menu Buttons/Music On"));
     EXPECT_FALSE(shown("/Canvas/Menu Buttons/Music Off"));
     EXPECT_EQ(stored(kMusicStatus, -1), 0);
+    EXPECT_FALSE(music()->isPlaying()) << "and it stays off after a restart";
+    ASSERT_EQ(click("/Canvas/Menu Buttons/Music On"), "");
+    frames(1);
+    EXPECT_TRUE(music()->isPlaying());
+    for (const std::string& name : frontEndScenes()) {
+        restart(name);
+        frames(1);
+        ASSERT_TRUE(music()) << name << " has no looping menu music";
+        EXPECT_TRUE(music()->isPlaying()) << name;
+        const SceneNode* click = scene().find("buttonclick");
+        const SoundEmitter* sound = click ? click->getComponent<SoundEmitter>() : nullptr;
+        EXPECT_TRUE(sound && sound->clip == "click") << name << ": its buttons would be silent";
+    }
 }
 
 TEST_F(FrontendTest, SlideshowAdvancesEverySixSecondsOfGameTime) {

@@ -1,7 +1,10 @@
 #include "platform/UiButton.h"
 
+#include "platform/Feedback.h"
 #include "platform/Log.h"
 #include "platform/Reflect.h"
+#include "platform/Scene.h"
+#include "platform/SceneNode.h"
 
 void UiButton::reflect(TypeBuilder<UiButton>& t) {
     t.field("onClick", &UiButton::onClick)
@@ -20,6 +23,9 @@ void UiButton::onCreate() {
 
 void UiButton::click() {
     if (!interactable || !isActiveAndEnabled()) return;
+    // Every press is heard, whatever it does; a scene without the sound stays silent.
+    if (SceneNode* n = scene().find("buttonclick"))
+        if (SoundEmitter* sound = n->getComponent<SoundEmitter>()) sound->play();
     if (std::string problem = onClick.run(); !problem.empty())
         logWarning("UiButton on '", node().path(), "': ", problem);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/Feedback.h"
 #include "platform/Scene.h"
 #include "platform/UiButton.h"
 #include "platform/UiPointerEvents.h"
@@ -71,7 +72,9 @@ TEST_F(UiTest, HigherCanvasSortOrderDrawsAndHitsOnTop) {
 
 TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     Scene& s = load(canvasScene(button("Left", -300) + "," + button("Right", 300) + "," +
-                          button("Idle", 0, R"(, "interactable": false)")));
+                                    button("Idle", 0, R"(, "interactable": false)"),
+                                R"(, {"name": "buttonclick", "components": [{"type": "SoundEmitter", "clip": "click"}]})"));
+    const SoundEmitter& clickSound = *s.find("buttonclick")->getComponent<SoundEmitter>();
     ui.pointerDown(s, {340, 360});  // on Left
     ui.pointerUp(s, {940, 360});    // released on Right
     EXPECT_TRUE(calls().empty()) << "released over another button";
@@ -79,11 +82,13 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     ui.pointerMove(s, {400, 380});  // moved, but nothing here takes a drag
     ui.pointerUp(s, {400, 380});
     EXPECT_EQ(calls().size(), 1u) << "a press that wanders within its button still clicks";
+    EXPECT_EQ(clickSound.playCount(), 1) << "only the press that ran is heard";
     calls().clear();
     EXPECT_EQ(ui.clickNode(s, "/Canvas/Idle"), "/Canvas/Idle is not interactable");
     ui.pointerDown(s, {640, 360});
     ui.pointerUp(s, {640, 360});
     EXPECT_TRUE(calls().empty()) << "a button that is not interactable does nothing";
+    EXPECT_EQ(clickSound.playCount(), 1) << "and makes no click";
 }
 
 TEST_F(UiTest, ClickByPathExplainsWhatStoodInTheWay) {
