@@ -169,9 +169,21 @@ MeshData buildTerrain(const HeightGrid& g) {
             Vec3 n = Vec3{-dx, 1, -dz}.normalized();
             float h = g.height(c, r);
             Vec3 p = g.origin + Vec3{static_cast<float>(c) * g.cellSizeX, h, static_cast<float>(r) * g.cellSizeZ};
-            Color tint = groundColor(h - minHeight, 1 - n.y * n.y * n.y);
+            float steepness = 1 - n.y * n.y * n.y;
+            Color tint = groundColor(h - minHeight, steepness);
+            float track = 0;
+            GroundLook look = g.looks ? g.looks[r * g.columns + c] : GroundLook::Wild;
+            // A track is packed gravel and dirt; on a steep bank the rock still shows through.
+            constexpr Color kTrack{0.58f, 0.5f, 0.39f};
+            if (look == GroundLook::Track) {
+                tint = mix(kTrack, tint, (steepness - 0.45f) / 0.3f);
+                track = 1;
+            } else if (look == GroundLook::Verge) {
+                tint = mix(tint, kTrack, 0.3f);
+                track = 0.35f;
+            }
             float patch = 0.75f + 0.5f * groundPatches(p.x, p.z, 23.0f);
-            tint = {tint.r * patch, tint.g * patch, tint.b * patch, 1};
+            tint = {tint.r * patch, tint.g * patch, tint.b * patch, track};
             m.vertices.push_back({p, n, tint, {p.x, p.z}});
         }
     m.indices.reserve(static_cast<size_t>((g.columns - 1) * (g.rows - 1) * 6));

@@ -28,13 +28,21 @@ struct MeshData {
 /// `segments` around the round shapes (cylinder, sphere, capsule); half as many rings.
 MeshData buildPrimitive(MeshShape shape, int segments = 20);
 
+/// What the ground is at a sample, for its look: the wild ground (coloured by height and
+/// slope), a driven track, or the verge between them. The levels' own surface map can feed
+/// the same ids later.
+enum class GroundLook : uint8_t { Wild = 0, Track = 1, Verge = 2 };
+
 /// A height grid of `columns` × `rows` samples, row-major along +z, `cellSize` apart, with
-/// sample (0, 0) at `origin`. Vertex colours follow height and slope (sand, grass, dirt, rock).
+/// sample (0, 0) at `origin`. Vertex colours follow the look at each sample; the wild ground's
+/// follows height and slope (sand, grass, dirt, rock). The colour's alpha is how much the
+/// sample is track (0 … 1), which the terrain shader gives a finer, stonier grain.
 struct HeightGrid {
     int columns = 0, rows = 0;
     float cellSizeX = 1, cellSizeZ = 1;  ///< m between samples
     Vec3 origin;                          ///< m, world position of sample (0, 0)
     const float* heights = nullptr;       ///< m, columns × rows values
+    const GroundLook* looks = nullptr;    ///< columns × rows, or none: all wild
     float height(int col, int row) const { return heights[row * columns + col]; }
 };
 MeshData buildTerrain(const HeightGrid& grid);

@@ -186,6 +186,7 @@ void SceneRenderer::setRenderScale(float scale) {
 void SceneRenderer::sceneChanged() {
     particles_.clear();
     terrain_->clear();
+    courseFound_ = false;
 }
 
 void SceneRenderer::collect(const SceneNode& node, const Mat4& parentWorld, float blend) {
@@ -379,6 +380,10 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
     glows_.clear();
     particles_.beginFrame(dt);
     terrain_->beginFrame();
+    if (!courseFound_) {
+        terrain_->setCourse(findCourse(scene));
+        courseFound_ = true;
+    }
     collect(scene.root(), Mat4{}, blend);
     particles_.endFrame();
     terrain_->endFrame();

@@ -117,6 +117,7 @@ private:
     std::unique_ptr<ModelLibrary> models_;
     std::unique_ptr<RenderTarget> target_;
     float renderScale_ = 1.0f;
+    bool courseFound_ = false;  ///< the terrain knows this scene's course
     GpuMesh spriteQuad_;
     uint32_t spriteBuffer_ = 0, skyVao_ = 0, groundTexture_ = 0;
     std::vector<ParticleSprite> smoke_, glows_;

@@ -98,13 +98,13 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
 out vec3 vNormal;
-out vec3 vColor;
+out vec4 vColor;
 out vec2 vUv;
 out vec4 vShadow;
 out float vFog;
 void main() {
     vNormal = aNormal;
-    vColor = aColor.rgb;
+    vColor = aColor;
     vUv = aUv;
     vShadow = uShadowViewProj * vec4(aPos, 1.0);
     vFog = fogAt(aPos);
@@ -115,12 +115,15 @@ void main() {
 constexpr const char* kTerrainFragment = R"(
 uniform sampler2D uGround;
 in vec3 vNormal;
-in vec3 vColor;
+in vec4 vColor;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    // Fine detail from the texture; the large patches come with the vertex colour.
-    vec3 albedo = vColor * (0.55 + 0.9 * texture(uGround, vUv * 0.35).r);
+    // Fine detail from the texture; the large patches come with the vertex colour. A track
+    // (the colour's alpha) has a finer, harder grain: gravel rather than turf.
+    float track = vColor.a;
+    float grain = texture(uGround, vUv * (0.35 + 0.9 * track)).r;
+    vec3 albedo = vColor.rgb * (0.55 - 0.2 * track + (0.9 + 0.4 * track) * grain);
     fragColor = vec4(shade(albedo, vNormal, 0.0, 0.0), 1.0);
 }
 )";

@@ -24,7 +24,7 @@ void TerrainCache::visit(const SceneNode& node, const Mat4& world) {
     it->seen = true;
     if (!it->mesh || it->world.m != world.m) {
         it->world = world;
-        TerrainChunks built = buildChunks(*t, world, it->cellSize);
+        TerrainChunks built = buildChunks(*t, world, course_, it->cellSize);
         it->mesh = std::make_unique<GpuMesh>(built.mesh);
         it->chunks = std::move(built.chunks);
         counts_.reserve(counts_.size() + it->chunks.size());
@@ -60,7 +60,7 @@ int TerrainCache::draw(const Frustum& view, Vec3 camera) {
     return calls;
 }
 
-TerrainChunks TerrainCache::buildChunks(const HeightfieldTerrain& t, const Mat4& world, float& cellSize) {
+TerrainChunks TerrainCache::buildChunks(const HeightfieldTerrain& t, const Mat4& world, const CourseLine& course, float& cellSize) {
     int n = t.resolution;
     if (n < 2 || t.samples().size() != static_cast<size_t>(n) * static_cast<size_t>(n)) return {};
     HeightGrid grid;
@@ -69,6 +69,8 @@ TerrainChunks TerrainCache::buildChunks(const HeightfieldTerrain& t, const Mat4&
     grid.cellSizeZ = t.size.z / static_cast<float>(n - 1);
     grid.origin = {-t.size.x * 0.5f, 0, -t.size.z * 0.5f};
     grid.heights = t.samples().data();
+    std::vector<GroundLook> looks = paintCourse(grid, world, course);
+    grid.looks = looks.data();
     TerrainChunks chunks = buildTerrainChunks(grid, kChunkCells, kSkirtCells * std::max(grid.cellSizeX, grid.cellSizeZ));
     // Into world space; normals by the inverse transpose so a stretched terrain still lights right.
     Vec3 ax{world.at(0, 0), world.at(1, 0), world.at(2, 0)};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/CourseTrack.h"
 #include "desktop/Frustum.h"
 #include "desktop/GpuMesh.h"
 #include "desktop/MeshBuilder.h"
@@ -30,10 +31,12 @@ public:
     int draw(const Frustum& view, Vec3 camera);
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
+    /// The course whose track the terrains built from now on show.
+    void setCourse(CourseLine course) { course_ = std::move(course); }
     int trianglesDrawn() const { return triangles_; }
 
     /// The terrain's chunks in world space (pure, for tests).
-    static TerrainChunks buildChunks(const HeightfieldTerrain& terrain, const Mat4& world, float& cellSize);
+    static TerrainChunks buildChunks(const HeightfieldTerrain& terrain, const Mat4& world, const CourseLine& course, float& cellSize);
 
 private:
     struct Entry {
@@ -48,4 +51,5 @@ private:
     std::vector<int> counts_;             ///< per visible chunk, reused
     std::vector<const void*> offsets_;    ///< per visible chunk, reused
     int triangles_ = 0;
+    CourseLine course_;
 };

@@ -2,6 +2,7 @@
 // between physics steps.
 #include <gtest/gtest.h>
 
+#include "desktop/CourseTrack.h"
 #include "desktop/Frustum.h"
 #include "desktop/Mat4.h"
 #include "desktop/MeshBuilder.h"
@@ -167,4 +168,35 @@ TEST(StepBlend, FollowsHowFarTheFrameRanPastTheLastStep) {
     blend.step();
     blend.update(6.01);
     EXPECT_NEAR(blend.blend(), 0.5f, 1e-3f);
+}
+
+TEST(CourseTrack, TheGroundNearTheCourseIsTrackThenVergeThenWild) {
+    // A flat 41 × 41 grid 1 m apart centred on the origin; the course runs along z at x = 0.
+    std::vector<float> heights(41 * 41, 0.0f);
+    heights[0] = -5;  // the rest stands well above the lowest ground: grass, not sand
+    HeightGrid grid;
+    grid.columns = grid.rows = 41;
+    grid.origin = {-20, 0, -20};
+    grid.heights = heights.data();
+    CourseLine course;
+    course.points = {{0, 0, -30}, {0, 0, 30}};
+    std::vector<GroundLook> looks = paintCourse(grid, Mat4{}, course);
+    const struct {
+        int column;
+        GroundLook look;
+    } cases[] = {{20, GroundLook::Track}, {24, GroundLook::Track}, {26, GroundLook::Verge}, {12, GroundLook::Wild}, {0, GroundLook::Wild}};
+    for (const auto& c : cases) EXPECT_EQ(looks[static_cast<size_t>(10 * 41 + c.column)], c.look) << "column " << c.column;
+
+    // The track's vertices say so to the shader, and are coloured apart from the grass.
+    grid.looks = looks.data();
+    MeshData m = buildTerrain(grid);
+    const MeshVertex& track = m.vertices[10 * 41 + 20];
+    const MeshVertex& wild = m.vertices[10 * 41 + 5];
+    EXPECT_FLOAT_EQ(track.color.a, 1.0f);
+    EXPECT_FLOAT_EQ(wild.color.a, 0.0f);
+    EXPECT_GT(track.color.r / track.color.g, wild.color.r / wild.color.g + 0.3f);  // brown against green
+
+    // No course, no track.
+    std::vector<GroundLook> none = paintCourse(grid, Mat4{}, CourseLine{});
+    EXPECT_EQ(std::count(none.begin(), none.end(), GroundLook::Wild), 41 * 41);
 }
