@@ -25,6 +25,7 @@ constexpr float kGlowBaseSize = 0.35f;    ///< m, a light's glow at intensity 0
 constexpr float kGlowSizePerUnit = 0.07f; ///< m of glow per unit of intensity
 constexpr float kMaxLightIntensity = 8.0f;
 constexpr Color kNoCameraClear{0.10f, 0.13f, 0.18f, 1};  ///< behind menus without a 3D view
+constexpr Vec2 kCloudDrift{0.0011f, 0.0005f};              ///< cloud texture per second
 
 std::string withFog(const char* main) { return std::string("#version 330 core\n") + scene_shaders::kFog + main; }
 std::string withLighting(const char* main) { return std::string("#version 330 core\n") + scene_shaders::kLighting + main; }
@@ -319,6 +320,11 @@ void SceneRenderer::drawSky(const Camera& cam, float aspect) {
     setColor(skyProgram_->uniform("uZenith"), {cam.clear.r * z.r, cam.clear.g * z.g, cam.clear.b * z.b, 1});
     setVec3(skyProgram_->uniform("uSunDir"), lighting.sunDirection);
     setColor(skyProgram_->uniform("uSunColor"), lighting.sunColor);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, groundTexture_);  // its noise makes the clouds too
+    glUniform1i(skyProgram_->uniform("uClouds"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform2f(skyProgram_->uniform("uCloudDrift"), cloudTime_ * kCloudDrift.x, cloudTime_ * kCloudDrift.y);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -375,6 +381,7 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
     }
     stats_.hasCamera = true;
     lastCamera_ = cam;
+    cloudTime_ = std::fmod(cloudTime_ + dt, 3600.0f);
 
     meshes_->clear();
     glows_.clear();

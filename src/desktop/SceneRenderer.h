@@ -56,7 +56,7 @@ struct Portrait {
 
 /// The sun and sky the scene is lit by.
 struct Lighting {
-    Vec3 sunDirection = Vec3{0.45f, -0.8f, 0.35f}.normalized();  ///< the way the light travels
+    Vec3 sunDirection = Vec3{0.4f, -0.55f, 0.75f}.normalized();  ///< the way the light travels; 30° up
     Color sunColor{1.0f, 0.95f, 0.85f};
     Color skyAmbient{0.45f, 0.52f, 0.62f};
     Color groundAmbient{0.30f, 0.27f, 0.22f};
@@ -117,7 +117,8 @@ private:
     std::unique_ptr<ModelLibrary> models_;
     std::unique_ptr<RenderTarget> target_;
     float renderScale_ = 1.0f;
-    bool courseFound_ = false;  ///< the terrain knows this scene's course
+    bool courseFound_ = false;
+    float cloudTime_ = 0;       ///< s, drifts the clouds  ///< the terrain knows this scene's course
     GpuMesh spriteQuad_;
     uint32_t spriteBuffer_ = 0, skyVao_ = 0, groundTexture_ = 0;
     std::vector<ParticleSprite> smoke_, glows_;

@@ -145,7 +145,9 @@ void main() {}
 )";
 
 // The sky: a triangle over the whole screen at the far plane, so only pixels nothing else
-// covered are shaded. Horizon in the fog colour, deeper toward the zenith, and the sun.
+// covered are shaded. Horizon in the fog colour, deeper toward the zenith, the sun with its
+// glow, and clouds on a plane overhead from one read of a tiling noise texture. No pow: the
+// software rasteriser pays for every one on every sky pixel.
 constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -164,6 +166,8 @@ uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform sampler2D uClouds;
+uniform vec2 uCloudDrift;
 in vec2 vNdc;
 out vec4 fragColor;
 void main() {
@@ -171,8 +175,15 @@ void main() {
     float up = clamp(ray.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, sqrt(up));
     float s = max(dot(ray, -uSunDir), 0.0);
-    sky += uSunColor * (pow(s, 900.0) * 1.5 + pow(s, 14.0) * 0.18);
-    fragColor = vec4(sky, 1.0);
+    float s4 = s * s; s4 *= s4;
+    float s16 = s4 * s4; s16 *= s16;
+    sky += uSunColor * (smoothstep(0.9985, 0.9992, s) * 1.4 + s16 * 0.35 + s4 * 0.06);
+    // Clouds thin out toward the horizon, where the plane they lie on is seen edge-on.
+    float lift = max(ray.y, 0.0) + 0.12;
+    float n = texture(uClouds, ray.xz / lift * 0.045 + uCloudDrift).r;
+    float cover = smoothstep(0.48, 0.72, n) * smoothstep(0.0, 0.25, ray.y);
+    vec3 cloud = mix(vec3(0.74, 0.77, 0.83), vec3(1.0, 0.99, 0.97), smoothstep(0.55, 0.85, n)) + uSunColor * s16 * 0.3;
+    fragColor = vec4(mix(sky, cloud, cover * 0.92), 1.0);
 }
 )";
 
