@@ -9,6 +9,8 @@
 
 #include "platform/Log.h"
 #include "platform/PhysicsQueries.h"
+#include "platform/UiCanvas.h"
+#include "platform/UiRect.h"
 
 #include "frontend/ProgressKeys.h"
 #include "platform/Feedback.h"
@@ -262,6 +264,33 @@ TEST_F(LevelRun, TheDashboardAndHealthBarReadTheDrivenVehicle) {
     frames(1);
     EXPECT_GT(whole.g, whole.r);
     EXPECT_GT(bar.color.r, bar.color.g);
+}
+
+TEST_F(LevelRun, TheHudFitsWithoutOverlapsAtCommonWindowSizes) {
+    startLevel();
+    pressOk();
+    SceneNode& hud = node("/Canvas/HUD");
+    for (Vec2 window : {Vec2{1280, 720}, Vec2{1280, 800}, Vec2{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+        UiCanvas::setScreenSize(window);
+        const UiBox canvas = UiCanvas::canvasBox();
+        std::vector<std::pair<std::string, UiBox>> parts;
+        for (size_t i = 0; i < hud.childCount(); ++i)
+            if (const UiRect* rect = hud.child(i)->getComponent<UiRect>(); rect && hud.child(i)->activeInHierarchy())
+                parts.emplace_back(hud.child(i)->name(), rect->canvasRect());
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const UiBox& a = parts[i].second;
+            EXPECT_TRUE(a.min.x >= canvas.min.x && a.min.y >= canvas.min.y && a.max.x <= canvas.max.x &&
+                        a.max.y <= canvas.max.y) << parts[i].first << " leaves the window";
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const UiBox& b = parts[j].second;
+                const bool inside = a.min.x <= b.min.x && a.min.y <= b.min.y && a.max.x >= b.max.x && a.max.y >= b.max.y;
+                const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+                EXPECT_TRUE(apart || inside) << parts[i].first << " overlaps " << parts[j].first;
+            }
+        }
+    }
+    UiCanvas::setScreenSize({1280, 720});
 }
 
 TEST_F(LevelRun, FreeDrivesShowNoClockTitleOrArrow) {
