@@ -24,6 +24,7 @@
 #include "play/LifterHanlderScript.h"
 #include "play/SmoothLookAt.h"
 #include "play/HealthBarTint.h"
+#include "play/HoldButton.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveAidsDisplay.h"
 #include "vehicle/meterObjectController.h"
@@ -196,6 +197,11 @@ void buttonTargets(const LintScene& s, LintProblems& p) {
             for (const auto& [call, field] : {std::pair{&v->onBeginDrag, "onBeginDrag"}, {&v->onEndDrag, "onEndDrag"}})
                 if (call->bound())
                     if (std::string why = call->check(); !why.empty()) p.report(n, field, why);
+        }
+        if (const HoldButton* hold = n->getComponent<HoldButton>()) {
+            for (const auto& [calls, field] : {std::pair{&hold->onPress, "onPress"}, {&hold->onRelease, "onRelease"}})
+                for (const UiCall& call : *calls)
+                    if (std::string why = call.check(); !why.empty()) p.report(n, field, why);
         }
         if (const SceneLink* link = n->getComponent<SceneLink>(); link && !s.hasScene(link->scene))
             p.report(n, "scene", "\"" + link->scene + "\" is no scene of the index");

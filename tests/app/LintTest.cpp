@@ -47,12 +47,13 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
         // a link to a scene the index lacks, a call to a component its target lacks
         "MainMenu: /Canvas/Shop: scene: \"Shopp\" is no scene of the index",
         "MainMenu: /Canvas/Help: onClick: no component 'SceneLink' on '/Canvas'",
+        "MainMenu: /Canvas/Horn: onPress: no component 'SceneLink' on '/Canvas/Horn'",
         // two buttons on top of each other
         "MainMenu: /Canvas/Play: UiRect: overlaps /Canvas/Shop",
         // a level with no way home, a screen no menu leads to
         "Broken: (scene): flow: no way from this scene back to MainMenu",
         "Lost: (scene): flow: no way to this scene from MainMenu",
-        "offroad-lint: 5 scenes, 18 problems",
+        "offroad-lint: 5 scenes, 19 problems",
     };
     for (const char* line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("Broken: /Menu: Loading"), std::string::npos) << r.out;
