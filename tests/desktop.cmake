@@ -9,6 +9,7 @@ if(TARGET offroad_desktop)
     ${desktop_test_dir}/EffectsTest.cpp
     ${desktop_test_dir}/AudioDeviceTest.cpp
     ${desktop_test_dir}/ScreenLayoutTest.cpp
+    ${desktop_test_dir}/ControlsTest.cpp
     ${desktop_test_dir}/ModelFileTest.cpp
   )
   target_include_directories(desktop_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -12,6 +12,7 @@
 
 #include "desktop/AdOverlay.h"
 #include "desktop/AudioDevice.h"
+#include "desktop/ControlsPage.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/InputMapper.h"
@@ -36,19 +37,6 @@ constexpr float kSoftwareRenderScale = 0.5f;  ///< the 3D view's share of the wi
 
 using Ms = std::chrono::duration<float, std::milli>;
 
-const char* const kHelpLines[] = {
-    "Drive            Arrow keys or W A S D   |  controller: left stick, triggers",
-    "Handbrake        Space                  |  controller: A",
-    "Camera           C                      |  controller: B",
-    "All-wheel drive  Q     Anti-lock brakes  E   |  controller: X, Y",
-    "Pause / back     Esc                    |  controller: Start",
-    "Vehicle -/+      Page Up / Page Down, Tab |  controller: shoulders, Back",
-    "Look around      mouse (orbit camera), wheel zooms  |  controller: right stick",
-    "Menus            click or touch the buttons",
-    "Touch mode       on-screen pedals and steering; tilt with the right mouse button held,",
-    "                 the steering keys or the left stick",
-    "F1 this help   F2 settings   F3 frame time   F11 fullscreen   F12 screenshot",
-};
 
 void styleImGui() {
     ImGuiStyle& s = ImGui::GetStyle();
@@ -103,7 +91,7 @@ DesktopGame::~DesktopGame() {
 std::string DesktopGame::start() {
     SettingsLoad loaded = loadDesktopSettings(options_.settingsFile);
     for (const std::string& w : loaded.warnings) logWarning(w);
-    settings_ = loaded.settings;
+    settings_ = applied_ = loaded.settings;
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         return std::string("could not start SDL: ") + SDL_GetError();
@@ -130,11 +118,13 @@ std::string DesktopGame::start() {
     pictures_->setSource(vehicleStage_.get());
     uiDrawer_ = std::make_unique<UiDrawer>(*pictures_, uiFont_);
     adOverlay_ = std::make_unique<AdOverlay>(*pictures_);
-    settingsScreen_ = std::make_unique<SettingsScreen>();
+    settingsScreen_ = std::make_unique<SettingsScreen>(settings_, [this] { return window_->displaySizes(); });
+    controlsPage_ = std::make_unique<ControlsPage>();
     audio_ = std::make_unique<AudioDevice>();
     audio_->setMasterVolume(settings_.masterVolume);
     input_ = std::make_unique<InputMapper>(parts_.runtime.input());
     input_->setBindings(settings_.bindings);
+    input_->setPad(settings_.pad, settings_.stick);
     input_->setTouchMode(settings_.touchMode || options_.touch);
     input_->start();
     if (parts_.ads) parts_.ads->setAdvertsOff(!settings_.adverts);
@@ -151,6 +141,10 @@ std::string DesktopGame::start() {
         renderer_->sceneChanged();
         audio_->stopAll();
         pointer_.held = false;
+        // The screens' nodes went with the old scene.
+        controlsPage_->close();
+        settingsScreen_->close();
+        screenPause_.forget();
     };
     WindowSize size = window_->drawableSize();
     UiCanvas::setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
@@ -185,8 +179,8 @@ Vec2 DesktopGame::toScreen(int x, int y) const {
 bool DesktopGame::handleDesktopKey(int scancode, bool alt) {
     DesktopSettings before = settings_;
     switch (scancode) {
-    case SDL_SCANCODE_F1: showHelp_ = !showHelp_; return true;
-    case SDL_SCANCODE_F2: settingsScreen_->toggle(); return true;
+    case SDL_SCANCODE_F1: toggleScreen(false); return true;
+    case SDL_SCANCODE_F2: toggleScreen(true); return true;
     case SDL_SCANCODE_F3: settings_.frameStats = !settings_.frameStats; break;
     case SDL_SCANCODE_F11: settings_.fullscreen = !settings_.fullscreen; break;
     case SDL_SCANCODE_F12: screenshotWanted_ = true; return true;
@@ -213,13 +207,25 @@ void DesktopGame::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (e.key.repeat) return;
         if (settingsScreen_->waitingForKey()) {
-            bool changed = false;
-            DesktopSettings before = settings_;
-            settingsScreen_->takeKey(e.key.keysym.scancode, settings_, changed);
-            if (changed) applySettings(before);
+            settingsScreen_->takeKey(e.key.keysym.scancode);
             return;
         }
         if (handleDesktopKey(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_ALT) != 0)) return;
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+        if (settingsScreen_->waitingForPad()) {
+            if (std::optional<PadInput> in = InputMapper::capturedInput(e)) {
+                settingsScreen_->takePad(*in);
+                input_->holdBackPressedPad();  // the press that rebinds drives nothing else
+            }
+            return;
+        }
+        // The controller's Back opens the settings, as F2 does.
+        if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && !settingsScreen_->isOpen()) {
+            toggleScreen(true);
+            return;
+        }
         break;
     default: break;
     }
@@ -258,8 +264,10 @@ void DesktopGame::applySettings(const DesktopSettings& before) {
     }
     audio_->setMasterVolume(settings_.masterVolume);
     input_->setBindings(settings_.bindings);
+    input_->setPad(settings_.pad, settings_.stick);
     input_->setTouchMode(settings_.touchMode || options_.touch);
     if (parts_.ads) parts_.ads->setAdvertsOff(!settings_.adverts);
+    applied_ = settings_;
     saveSettings();
 }
 
@@ -293,22 +301,30 @@ void DesktopGame::showLoading() {
     window_->swap();
 }
 
-void DesktopGame::drawHelp() {
-    ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f}, ImGuiCond_Always, {0.5f, 0.5f});
-    if (ImGui::Begin("Controls (F1)", &showHelp_, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
-        for (const char* line : kHelpLines) ImGui::TextUnformatted(line);
+void DesktopGame::toggleScreen(bool settings) {
+    Scene* scene = parts_.runtime.scene();
+    if (!scene || !parts_.ui) return;
+    bool wasOpen = settings ? settingsScreen_->isOpen() : controlsPage_->isOpen();
+    controlsPage_->close();
+    settingsScreen_->close();
+    if (!wasOpen) {
+        if (settings) settingsScreen_->open(*scene);
+        else controlsPage_->open(*scene, settings_);
     }
-    ImGui::End();
+    updateScreens();
+}
+
+void DesktopGame::updateScreens() {
+    float raw = 0, steering = input_->padSteering(raw);
+    settingsScreen_->update(raw, steering);
+    if (settingsScreen_->takeChanged()) applySettings(applied_);
+    screenPause_.update(parts_.runtime.clock(), settingsScreen_->isOpen() || controlsPage_->isOpen());
 }
 
 void DesktopGame::drawUi(float realTime) {
     Scene* scene = parts_.runtime.scene();
     if (scene && parts_.ui) uiDrawer_->draw(*scene, *parts_.ui, *ImGui::GetBackgroundDrawList(), pointer_, realTime);
     if (parts_.ads) adOverlay_->draw(*parts_.ads, realTime);
-    DesktopSettings before = settings_;
-    if (settingsScreen_->isOpen() && settingsScreen_->draw(settings_, window_->displaySizes())) applySettings(before);
-    if (showHelp_) drawHelp();
     if (settings_.frameStats) frameStats_.draw(renderer_->stats());
     drawStoreTrouble();
     if (realTime < kHintSeconds) {
@@ -357,6 +373,7 @@ bool DesktopGame::frame(Screenshot* capture) {
     input_->update(dt, size.width, size.height, parts_.ui && parts_.ui->focused());
     if (parts_.ui && input_->takeNavDeviceUsed()) parts_.ui->showHighlight();
 
+    updateScreens();
     Runtime& rt = parts_.runtime;
     Clock::time_point updateStart = Clock::now();
     parts_.system.beginFrame();

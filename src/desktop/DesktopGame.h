@@ -1,8 +1,8 @@
 #pragma once
 // The desktop game around a runtime: window, 3D view, UI drawing, sound and input. One call
 // of `frame` is one frame: SDL events into the input state and the UI's pointer, the
-// runtime's frame, then the 3D view, the UI, the adverts and the desktop's own windows
-// (F1 controls, F2 settings, F3 frame time), sound, and the buffer swap.
+// runtime's frame, then the 3D view, the UI (with the desktop's own screens: F1 controls, F2
+// settings), the adverts, the F3 frame time, sound, and the buffer swap.
 //
 // The desktop only draws the scene and feeds input and pointer events in; everything the
 // game decides happens in the runtime, exactly as headless.
@@ -14,11 +14,13 @@
 
 #include "desktop/DesktopSettings.h"
 #include "desktop/FrameStats.h"
+#include "desktop/ScreenPause.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/UiDrawer.h"
 
 class AdOverlay;
 class AudioDevice;
+class ControlsPage;
 class DesktopSystem;
 class DesktopWindow;
 class InputMapper;
@@ -79,13 +81,16 @@ private:
     void saveSettings();
     void drawUi(float realTime);
     void drawStoreTrouble();
-    void drawHelp();
+    /// Opens or closes the controls page or the settings screen, holding the game meanwhile.
+    void toggleScreen(bool settings);
+    void updateScreens();
     void saveScreenshot();
     Vec2 toScreen(int x, int y) const;
 
     DesktopParts parts_;
     DesktopOptions options_;
     DesktopSettings settings_;
+    DesktopSettings applied_;  ///< what the window, sound and input were last set to
     std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<PictureLibrary> pictures_;
@@ -95,11 +100,13 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<InputMapper> input_;
     std::unique_ptr<SettingsScreen> settingsScreen_;
+    std::unique_ptr<ControlsPage> controlsPage_;
+    ScreenPause screenPause_;
     FrameStats frameStats_;
     PointerView pointer_;
     ImFont* uiFont_ = nullptr;
     bool softwareGl_ = false;  ///< Mesa's CPU rasteriser: every pixel costs
-    bool imguiReady_ = false, quit_ = false, showHelp_ = false, screenshotWanted_ = false;
+    bool imguiReady_ = false, quit_ = false, screenshotWanted_ = false;
     Clock::time_point started_{}, lastFrame_{};
     bool firstFrame_ = true;
 };

@@ -18,11 +18,13 @@ constexpr int kMaxWindowSide = 16384;   ///< px, beyond any display
 
 class Reader {
 public:
-    Reader(const json& doc, const fs::path& file, std::vector<std::string>& warnings)
-        : doc_(doc), file_(file.string()), warnings_(warnings) {}
+    /// `prefix` names the object read ("controller/"), for the warnings.
+    Reader(const json& doc, const fs::path& file, std::vector<std::string>& warnings, std::string prefix = {})
+        : doc_(doc), file_(file), warnings_(warnings), prefix_(std::move(prefix)) {}
+    Reader nested(const json& doc, const std::string& name) { return Reader(doc, file_, warnings_, prefix_ + name + "/"); }
 
     void warn(const std::string& field, const std::string& what) {
-        warnings_.push_back(file_ + ": " + field + ": expected " + what + "; using the default");
+        warnings_.push_back(file_.string() + ": " + prefix_ + field + ": expected " + what + "; using the default");
     }
     const json* field(const char* name) {
         auto it = doc_.find(name);
@@ -34,18 +36,27 @@ public:
             else warn(name, "true or false");
         }
     }
-    void unitFloat(const char* name, float& out) {
+    void unitFloat(const char* name, float& out) { number(name, out, 0, 1); }
+    void number(const char* name, float& out, double lo, double hi) {
         if (const json* v = field(name)) {
-            if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0 && v->get<double>() <= 1)
+            if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= lo && v->get<double>() <= hi)
                 out = v->get<float>();
-            else warn(name, "a number from 0 to 1");
+            else warn(name, "a number from " + trimmed(lo) + " to " + trimmed(hi));
         }
     }
 
+
 private:
+    static std::string trimmed(double v) {
+        std::string t = std::to_string(v);
+        t.erase(t.find_last_not_of('0') + 1);
+        if (t.back() == '.') t.pop_back();
+        return t;
+    }
     const json& doc_;
-    std::string file_;
+    fs::path file_;
     std::vector<std::string>& warnings_;
+    std::string prefix_;
 };
 
 void readResolution(Reader& r, DesktopSettings& s) {
@@ -105,6 +116,38 @@ void readBindings(Reader& r, DesktopSettings& s) {
     }
 }
 
+/// "controller": {"deadZone", "sensitivity", "linearity", "rumble", "bindings": {action: input}}.
+/// A file from before the controller settings has none, and keeps the defaults.
+void readController(Reader& r, DesktopSettings& s) {
+    const json* v = r.field("controller");
+    if (!v) return;
+    if (!v->is_object()) {
+        r.warn("controller", "an object");
+        return;
+    }
+    Reader c = r.nested(*v, "controller");
+    c.number("deadZone", s.stick.deadZone, 0, 0.5);
+    c.number("sensitivity", s.stick.sensitivity, 0.5, 2);
+    c.number("linearity", s.stick.linearity, 1, 3);
+    c.unitFloat("rumble", s.rumble);
+    const json* b = c.field("bindings");
+    if (!b) return;
+    if (!b->is_object()) {
+        c.warn("bindings", "an object of action: input");
+        return;
+    }
+    Reader bindings = c.nested(*b, "bindings");
+    for (auto& [id, input] : b->items()) {
+        std::optional<PadAction> action;
+        for (size_t i = 0; i < kPadActionCount; ++i)
+            if (padActionInfo(static_cast<PadAction>(i)).id == id) action = static_cast<PadAction>(i);
+        std::optional<PadInput> in = input.is_string() ? PadBindings::inputFromId(input.get_ref<const std::string&>()) : std::nullopt;
+        if (!action) bindings.warn(id, "a known action");
+        else if (!in) bindings.warn(id, "an input such as \"button:a\" or \"axis:+righttrigger\"");
+        else s.pad.bind(*action, *in);
+    }
+}
+
 }  // namespace
 
 fs::path defaultSettingsPath() {
@@ -144,6 +187,7 @@ SettingsLoad loadDesktopSettings(const fs::path& file) {
         else r.warn("renderScale", "0 (automatic) or a share of the window from 0.25 to 1");
     }
     readBindings(r, s);
+    readController(r, s);
     return result;
 }
 
@@ -166,6 +210,13 @@ std::string saveDesktopSettings(const fs::path& file, const DesktopSettings& s) 
         bindings[std::string(bindActionInfo(action).id)] = keys;
     }
     doc["bindings"] = bindings;
+    json pad = json::object();
+    for (size_t i = 0; i < kPadActionCount; ++i) {
+        auto action = static_cast<PadAction>(i);
+        pad[std::string(padActionInfo(action).id)] = PadBindings::inputId(s.pad.input(action));
+    }
+    doc["controller"] = {{"deadZone", s.stick.deadZone}, {"sensitivity", s.stick.sensitivity},
+                         {"linearity", s.stick.linearity}, {"rumble", s.rumble}, {"bindings", pad}};
 
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);

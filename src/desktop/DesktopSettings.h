@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's own settings (window, sound, keys), kept apart from the player's progress in
+// The desktop's own settings (window, sound, keys, controller), kept apart from the player's progress in
 // $XDG_CONFIG_HOME/offroad/settings.json (~/.config/offroad/settings.json without it).
 //
 // A bad value in the file is reported in one line naming the file and field and falls back to
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/KeyBindings.h"
+#include "desktop/PadBindings.h"
 
 struct DesktopSettings {
     int width = 0, height = 0;   ///< px, window size; 0 × 0: the desktop's size (less a margin)
@@ -22,6 +23,9 @@ struct DesktopSettings {
     bool frameStats = false;     ///< the frame-time overlay (F3)
     float renderScale = 0;       ///< share of the window's resolution the 3D view is drawn at, 0.25 … 1; 0: automatic
     KeyBindings bindings = KeyBindings::defaults();
+    PadBindings pad = PadBindings::defaults();  ///< the game controller's buttons and axes
+    StickShape stick;                           ///< steering from the controller's stick
+    float rumble = 1.0f;                        ///< controller rumble strength, 0 … 1
 
     bool operator==(const DesktopSettings&) const = default;
 };

@@ -96,19 +96,62 @@ bool InputMapper::held(BindAction a) const {
     return false;
 }
 
-float InputMapper::stick(SDL_GameControllerAxis axis) const {
-    if (!controller_) return 0;
-    float v = static_cast<float>(SDL_GameControllerGetAxis(controller_, axis)) / 32767.0f;
-    bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-    float dead = trigger ? kTriggerDeadZone : kStickDeadZone;
-    float mag = std::fabs(v);
-    if (mag <= dead) return 0;
-    // Rescaled so the axis still reaches 1 at the end of the travel.
-    return std::copysign(std::min(1.0f, (mag - dead) / (1 - dead)), v);
+float InputMapper::rawAxis(int axis) const {
+    if (!controller_ || heldBackAxes_[static_cast<size_t>(axis)]) return 0;
+    return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(axis))) / 32767.0f,
+                      -1.0f, 1.0f);
+}
+
+float InputMapper::trigger(SDL_GameControllerAxis axis) const {
+    float v = std::max(0.0f, rawAxis(axis));
+    return v <= kTriggerDeadZone ? 0 : (v - kTriggerDeadZone) / (1 - kTriggerDeadZone);
 }
 
 bool InputMapper::button(SDL_GameControllerButton b) const {
-    return controller_ && SDL_GameControllerGetButton(controller_, b);
+    return controller_ && !heldBackButtons_[static_cast<size_t>(b)] && SDL_GameControllerGetButton(controller_, b);
+}
+
+float InputMapper::padRaw(PadAction a) const {
+    PadInput in = pad_.input(a);
+    if (in.kind == PadInput::Kind::Button) return button(static_cast<SDL_GameControllerButton>(in.code)) ? 1.0f : 0.0f;
+    if (!in.isAxis()) return 0;
+    float v = rawAxis(in.code);
+    return std::max(0.0f, in.kind == PadInput::Kind::AxisPlus ? v : -v);
+}
+
+float InputMapper::padValue(PadAction a) const {
+    PadInput in = pad_.input(a);
+    if (!in.isAxis()) return padRaw(a);
+    if (in.code == SDL_CONTROLLER_AXIS_TRIGGERLEFT || in.code == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return trigger(static_cast<SDL_GameControllerAxis>(in.code));
+    return shapeStick(padRaw(a), {stick_.deadZone, 1.0f, 1.0f});
+}
+
+float InputMapper::padSteering(float& raw) const {
+    raw = padRaw(PadAction::SteerRight) - padRaw(PadAction::SteerLeft);
+    return shapeStick(raw, stick_);
+}
+
+std::optional<PadInput> InputMapper::capturedInput(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) return PadInput{PadInput::Kind::Button, e.cbutton.button};
+    if (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) > static_cast<int>(kCaptureTravel * 32767))
+        return PadInput{e.caxis.value > 0 ? PadInput::Kind::AxisPlus : PadInput::Kind::AxisMinus, e.caxis.axis};
+    return std::nullopt;
+}
+
+void InputMapper::holdBackPressedPad() {
+    if (!controller_) return;
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(b))) heldBackButtons_[static_cast<size_t>(b)] = true;
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+        if (std::abs(SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(a))) > static_cast<int>(kStickNavOn * 32767))
+            heldBackAxes_[static_cast<size_t>(a)] = true;
+}
+
+void InputMapper::rumble(float strength, int ms) {
+    if (!controller_ || strength <= 0 || ms <= 0) return;
+    auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    SDL_GameControllerRumble(controller_, level, level, static_cast<Uint32>(ms));
 }
 
 bool InputMapper::takeNavDeviceUsed() {
@@ -119,10 +162,17 @@ bool InputMapper::takeNavDeviceUsed() {
 
 void InputMapper::update(float dt, int windowWidth, int windowHeight, bool inMenu) {
     using B = SDL_GameControllerButton;
+    // Held-back inputs count again once let go.
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (heldBackButtons_[static_cast<size_t>(b)] && !(controller_ && SDL_GameControllerGetButton(controller_, static_cast<B>(b))))
+            heldBackButtons_[static_cast<size_t>(b)] = false;
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+        if (heldBackAxes_[static_cast<size_t>(a)] &&
+            !(controller_ && std::abs(SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(a))) > static_cast<int>(kStickNavOn * 32767 / 2)))
+            heldBackAxes_[static_cast<size_t>(a)] = false;
     // In a menu the controller's buttons and D-pad are the menu's; the keys may do both.
     auto pad = [&](B b) { return !inMenu && button(b); };
-    float rawX = controller_ ? static_cast<float>(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f : 0;
-    float rawY = controller_ ? static_cast<float>(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f : 0;
+    float rawX = rawAxis(SDL_CONTROLLER_AXIS_LEFTX), rawY = rawAxis(SDL_CONTROLLER_AXIS_LEFTY);
     input_.setNav(NavInput::Left, held(BindAction::SteerLeft) || button(B::SDL_CONTROLLER_BUTTON_DPAD_LEFT) || rawX < -kStickNavOn);
     input_.setNav(NavInput::Right, held(BindAction::SteerRight) || button(B::SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || rawX > kStickNavOn);
     input_.setNav(NavInput::Up, held(BindAction::Accelerate) || button(B::SDL_CONTROLLER_BUTTON_DPAD_UP) || rawY < -kStickNavOn);
@@ -134,21 +184,24 @@ void InputMapper::update(float dt, int windowWidth, int windowHeight, bool inMen
                                  held(BindAction::SteerRight) || pad(B::SDL_CONTROLLER_BUTTON_DPAD_RIGHT), dt);
     float v = vertical_.update(held(BindAction::Reverse) || pad(B::SDL_CONTROLLER_BUTTON_DPAD_DOWN),
                                held(BindAction::Accelerate) || pad(B::SDL_CONTROLLER_BUTTON_DPAD_UP), dt);
-    float stickX = stick(SDL_CONTROLLER_AXIS_LEFTX);
-    float triggers = stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    float rawSteer = 0;
+    float stickX = inMenu ? 0 : padSteering(rawSteer);
+    float pedals = inMenu ? 0 : padValue(PadAction::Accelerate) - padValue(PadAction::Reverse);
     input_.setAxis(Axis::Horizontal, pickStronger(stickX, h));
-    input_.setAxis(Axis::Vertical, pickStronger(pickStronger(triggers, -stick(SDL_CONTROLLER_AXIS_LEFTY)), v));
+    input_.setAxis(Axis::Vertical, pickStronger(pedals, v));
+    auto padKey = [&](PadAction a) { return !inMenu && padValue(a) > kPadPressed; };
 
     float look = kStickLookRate * std::max(dt, 0.0f);
-    input_.setAxis(Axis::MouseX, mouseDx_ * kMouseAxisPerPixel + stick(SDL_CONTROLLER_AXIS_RIGHTX) * look);
-    input_.setAxis(Axis::MouseY, -mouseDy_ * kMouseAxisPerPixel - stick(SDL_CONTROLLER_AXIS_RIGHTY) * look);
+    StickShape lookShape{stick_.deadZone, 1.0f, 1.0f};
+    input_.setAxis(Axis::MouseX, mouseDx_ * kMouseAxisPerPixel + shapeStick(rawAxis(SDL_CONTROLLER_AXIS_RIGHTX), lookShape) * look);
+    input_.setAxis(Axis::MouseY, -mouseDy_ * kMouseAxisPerPixel - shapeStick(rawAxis(SDL_CONTROLLER_AXIS_RIGHTY), lookShape) * look);
     input_.setAxis(Axis::MouseScrollWheel, wheel_ * kWheelAxisPerNotch);
     mouseDx_ = mouseDy_ = wheel_ = 0;
 
-    input_.setKey(Key::Space, held(BindAction::Handbrake) || pad(B::SDL_CONTROLLER_BUTTON_A));
-    input_.setKey(Key::Q, held(BindAction::ToggleAwd) || pad(B::SDL_CONTROLLER_BUTTON_X));
-    input_.setKey(Key::E, held(BindAction::ToggleAbs) || pad(B::SDL_CONTROLLER_BUTTON_Y));
-    input_.setKey(Key::C, held(BindAction::Camera) || pad(B::SDL_CONTROLLER_BUTTON_B));
+    input_.setKey(Key::Space, held(BindAction::Handbrake) || padKey(PadAction::Handbrake));
+    input_.setKey(Key::Q, held(BindAction::ToggleAwd) || padKey(PadAction::ToggleAwd));
+    input_.setKey(Key::E, held(BindAction::ToggleAbs) || padKey(PadAction::ToggleAbs));
+    input_.setKey(Key::C, held(BindAction::Camera) || padKey(PadAction::Camera));
     input_.setKey(Key::Escape, held(BindAction::Pause));
     input_.setKey(Key::PageUp, held(BindAction::PageUp) || pad(B::SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
     input_.setKey(Key::PageDown, held(BindAction::PageDown) || pad(B::SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));

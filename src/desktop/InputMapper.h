@@ -10,21 +10,24 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include <SDL.h>
 
 #include "desktop/AxisSmoother.h"
 #include "desktop/KeyBindings.h"
+#include "desktop/PadBindings.h"
 #include "platform/Input.h"
 
 class InputMapper {
 public:
     static constexpr float kMouseAxisPerPixel = 0.1f;   ///< "Mouse X"/"Mouse Y" units per pixel moved
     static constexpr float kWheelAxisPerNotch = 0.1f;   ///< "Mouse ScrollWheel" units per notch
-    static constexpr float kStickDeadZone = 0.18f;      ///< fraction of a stick's travel ignored
     static constexpr float kStickLookRate = 20.0f;      ///< mouse-axis units per second at full right stick
     static constexpr float kTriggerDeadZone = 0.08f;    ///< fraction of a trigger's travel ignored
     static constexpr float kStickNavOn = 0.5f;          ///< stick travel that counts as a menu direction
+    static constexpr float kPadPressed = 0.5f;          ///< axis travel that presses a key bound to it
+    static constexpr float kCaptureTravel = 0.6f;       ///< axis travel that a rebinding takes as the new input
 
     explicit InputMapper(InputState& input) : input_(input) {}
     ~InputMapper();
@@ -35,6 +38,22 @@ public:
     void start();
     void setBindings(const KeyBindings& bindings) { bindings_ = bindings; }
     const KeyBindings& bindings() const { return bindings_; }
+    void setPad(const PadBindings& pad, const StickShape& stick) {
+        pad_ = pad;
+        stick_ = stick;
+    }
+    /// The steering the controller gives now, and the raw stick travel behind it (for the
+    /// settings screen's preview).
+    float padSteering(float& raw) const;
+    /// The controller input an event presses (a button, or an axis pushed past
+    /// kCaptureTravel), for rebinding; nullopt for anything else.
+    static std::optional<PadInput> capturedInput(const SDL_Event& e);
+    /// Ignores every controller button and axis now pressed until it is released (the press
+    /// a rebinding took must not also reach the game or the menu).
+    void holdBackPressedPad();
+    /// Rumbles the controller, if it can: `strength` 0 … 1 for `ms` milliseconds.
+    void rumble(float strength, int ms);
+    bool hasController() const { return controller_ != nullptr; }
     void setTouchMode(bool on) { touch_ = on; input_.setPhoneBuild(on); }
 
     /// Takes one event; `keyboardFree`/`mouseFree` are false while a desktop window has them.
@@ -51,8 +70,11 @@ public:
 
 private:
     bool held(BindAction a) const;
-    float stick(SDL_GameControllerAxis axis) const;  ///< −1 … 1 past the dead zone
+    float rawAxis(int axis) const;  ///< −1 … 1
+    float trigger(SDL_GameControllerAxis axis) const;  ///< 0 … 1 past the trigger dead zone
     bool button(SDL_GameControllerButton b) const;
+    float padRaw(PadAction a) const;    ///< 0 … 1 before any dead zone
+    float padValue(PadAction a) const;  ///< 0 … 1 past the dead zone
     void open(int deviceIndex);
 
     InputState& input_;
@@ -64,4 +86,8 @@ private:
     int mouseX_ = 0, mouseY_ = 0;
     bool leftButton_ = false, rightButton_ = false, touch_ = false, navDeviceUsed_ = false;
     SDL_GameController* controller_ = nullptr;
+    PadBindings pad_ = PadBindings::defaults();
+    StickShape stick_;
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> heldBackButtons_{};
+    std::array<bool, SDL_CONTROLLER_AXIS_MAX> heldBackAxes_{};
 };

@@ -4,7 +4,7 @@
 // lock marker over a level keeps the focus off it); a button scrolled out of its view still
 // can, and its view scrolls to show it. A direction moves to the nearest button whose centre
 // lies that way: one in line with the focused button first (their spans across the move
-// overlap), else the nearest counting the sideways gap.
+// overlap), else the nearest, where distance ahead counts far more than sideways offset.
 #include <cmath>
 
 #include "engine/ui/UiSystem.h"
@@ -18,7 +18,7 @@
 using namespace uitree;
 
 namespace {
-constexpr float kSideGapWeight = 2.0f;  ///< how much a sideways gap costs against distance ahead
+constexpr float kAheadWeight = 13.0f;  ///< how much distance ahead costs against sideways offset (squared)
 
 struct Direction {
     Vec2 ahead;  ///< unit vector the move goes along
@@ -136,24 +136,23 @@ bool UiSystem::navigate(Scene& scene, NavInput direction) {
     bool vertical = ahead.y != 0;
     const Focusable* best = nullptr;
     bool bestInLine = false;
-    float bestScore = 0, bestSide = 0;
+    float bestScore = 0;
     for (const Focusable& f : focusables_) {
         if (&f == from) continue;
         Vec2 d = f.box.center() - c;
-        float along = d.x * ahead.x + d.y * ahead.y;
-        if (along < 1.0f) continue;  // not that way
+        if (d.x * ahead.x + d.y * ahead.y < 1.0f) continue;  // not that way
+        // Distance ahead between the facing edges, and the sideways offset of the centres.
+        float along = std::max(0.0f, vertical ? (ahead.y > 0 ? f.box.min.y - from->box.max.y : from->box.min.y - f.box.max.y)
+                                              : (ahead.x > 0 ? f.box.min.x - from->box.max.x : from->box.min.x - f.box.max.x));
         float gap = vertical ? spanGap(from->box.min.x, from->box.max.x, f.box.min.x, f.box.max.x)
                              : spanGap(from->box.min.y, from->box.max.y, f.box.min.y, f.box.max.y);
         float side = std::fabs(vertical ? d.x : d.y);
-        float score = along + kSideGapWeight * gap;
+        float score = kAheadWeight * along * along + side * side;
         bool inLine = gap == 0;
-        bool better = !best || (inLine && !bestInLine) ||
-                      (inLine == bestInLine && (score < bestScore - 0.01f || (std::fabs(score - bestScore) <= 0.01f && side < bestSide)));
-        if (better) {
+        if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             best = &f;
             bestInLine = inLine;
             bestScore = score;
-            bestSide = side;
         }
     }
     if (!best) return false;
