@@ -1,5 +1,5 @@
 // Frame time of a level in the real window at 1280×720 on Mesa's software OpenGL (llvmpipe)
-// with two rasteriser threads, as a laptop without a usable GPU would run it. Each iteration
+// with two rasteriser threads (unless LP_NUM_THREADS says otherwise), as a laptop without a usable GPU would run it. Each iteration
 // is one whole frame: events, game logic and physics, 3D view, UI and the buffer swap.
 //
 //   build/bench/frame_bench [--scene NAME] [--render-scale S]
@@ -10,12 +10,16 @@
 // In a level, the objective dialog is closed with its OK button and the throttle is held, so
 // the frames measured are frames of driving.
 //
-// Counters: update_ms (game logic and physics), render_ms (drawing to the swap), steps.
+// Counters: update_ms (game logic and physics), render_ms (drawing to the swap), steps; with
+// OFFROAD_PASS_TIMING=1 also the 3D view's passes (setup_ms … upscale_ms), each finished
+// before the next starts. LP_NUM_THREADS set beforehand chooses the rasteriser threads.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,7 +81,7 @@ void holdThrottle() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("LP_NUM_THREADS", "2", 1);   // llvmpipe's rasteriser threads
+    setenv("LP_NUM_THREADS", "2", 0);   // llvmpipe's rasteriser threads, unless already chosen
     setenv("ALSOFT_DRIVERS", "null", 1);  // sound is mixed, nothing is heard
     XvfbDisplay display("1280x720x24");
     if (!display.ok()) {
@@ -120,8 +124,10 @@ int main(int argc, char** argv) {
     holdThrottle();
     for (int i = 0; i < kWarmUpFrames; ++i) b.desktop->frame();
 
-    benchmark::RegisterBenchmark(("frame_1280x720_llvmpipe_2threads/" + b.scene).c_str(), [&b](benchmark::State& state) {
+    std::string name = std::string("frame_1280x720_llvmpipe_") + std::getenv("LP_NUM_THREADS") + "threads/" + b.scene;
+    benchmark::RegisterBenchmark(name.c_str(), [&b](benchmark::State& state) {
         double update = 0, render = 0, steps = 0;
+        std::array<double, static_cast<size_t>(RenderPass::Count)> passes{};
         for (auto _ : state) {
             b.desktop->frame();
             const FrameStats& stats = b.desktop->frameStats();
@@ -129,11 +135,16 @@ int main(int argc, char** argv) {
             update += last.updateMs;
             render += last.renderMs;
             steps += last.steps;
+            for (size_t p = 0; p < passes.size(); ++p) passes[p] += b.desktop->renderStats().passMs[p];
         }
         double n = static_cast<double>(state.iterations());
         state.counters["update_ms"] = update / n;
         state.counters["render_ms"] = render / n;
         state.counters["steps"] = steps / n;
+        static const char* kPassNames[] = {"setup_ms", "shadow_ms", "meshes_ms", "terrain_ms", "sky_ms", "blended_ms", "upscale_ms"};
+        static_assert(std::size(kPassNames) == static_cast<size_t>(RenderPass::Count));
+        if (passes[static_cast<size_t>(RenderPass::Terrain)] > 0)
+            for (size_t p = 0; p < passes.size(); ++p) state.counters[kPassNames[p]] = passes[p] / n;
         state.counters["draws"] = b.desktop->renderStats().drawCalls;
     })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 

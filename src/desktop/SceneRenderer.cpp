@@ -1,6 +1,7 @@
 #include "desktop/SceneRenderer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <GL/glew.h>
@@ -73,6 +74,28 @@ uint32_t makeGroundTexture() {
     return tex;
 }
 
+/// Directions round the camera from a little below the horizon to the zenith, fine enough
+/// that the per-vertex sky and cloud placement look smooth.
+MeshData buildSkyDome() {
+    constexpr int kAround = 32, kRings = 12;
+    constexpr float kLowest = -0.35f;  ///< rad below the horizon, under any hill's silhouette
+    MeshData m;
+    for (int r = 0; r <= kRings; ++r) {
+        float elevation = kLowest + (kPi * 0.5f - kLowest) * static_cast<float>(r) / kRings;
+        for (int a = 0; a <= kAround; ++a) {
+            float azimuth = 2 * kPi * static_cast<float>(a) / kAround;
+            Vec3 d{std::cos(elevation) * std::cos(azimuth), std::sin(elevation), std::cos(elevation) * std::sin(azimuth)};
+            m.vertices.push_back({d, -d, {1, 1, 1, 1}, {}});
+        }
+    }
+    for (int r = 0; r < kRings; ++r)
+        for (int a = 0; a < kAround; ++a) {
+            auto i = static_cast<uint32_t>(r * (kAround + 1) + a), up = i + kAround + 1;
+            m.indices.insert(m.indices.end(), {i, up, i + 1, i + 1, up, up + 1});
+        }
+    return m;
+}
+
 /// The node's body while the world simulates it.
 const PhysicsBody* bodyOf(const SceneNode& node) {
     const PhysicsBody* b = node.getComponent<PhysicsBody>();
@@ -102,15 +125,24 @@ SceneRenderer::SceneRenderer(std::filesystem::path modelFolder)
     spriteQuad_.upload(quad);
     glGenBuffers(1, &spriteBuffer_);
     spriteQuad_.setInstanceLayout(spriteBuffer_, 4, {3, 1, 4});
-    glGenVertexArrays(1, &skyVao_);  // the sky needs no vertices, but a core context needs a VAO
+    skyDome_.upload(buildSkyDome());
     smoke_.reserve(ParticleField::kCapacity);
     glows_.reserve(256);
     groundTexture_ = makeGroundTexture();
+    const char* timing = std::getenv("OFFROAD_PASS_TIMING");
+    timePasses_ = timing && std::string_view(timing) == "1";
+}
+
+void SceneRenderer::endPass(RenderPass pass) {
+    if (!timePasses_) return;
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    stats_.passMs[static_cast<size_t>(pass)] += std::chrono::duration<float, std::milli>(now - passStart_).count();
+    passStart_ = now;
 }
 
 SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &spriteBuffer_);
-    glDeleteVertexArrays(1, &skyVao_);
     glDeleteTextures(1, &groundTexture_);
 }
 
@@ -297,6 +329,7 @@ void SceneRenderer::drawOpaque(const Mat4& viewProj, const Camera& cam, const Fr
     setLighting(*meshProgram_, viewProj, cam);
     stats_.drawCalls += meshes_->drawView();
     stats_.meshes = meshes_->viewInstances();
+    endPass(RenderPass::Meshes);
     if (!terrain_->empty()) {
         setLighting(*terrainProgram_, viewProj, cam);
         glActiveTexture(GL_TEXTURE1);
@@ -306,15 +339,13 @@ void SceneRenderer::drawOpaque(const Mat4& viewProj, const Camera& cam, const Fr
         stats_.terrainTriangles = terrain_->trianglesDrawn();
         glActiveTexture(GL_TEXTURE0);
     }
+    endPass(RenderPass::Terrain);
 }
 
 void SceneRenderer::drawSky(const Camera& cam, float aspect) {
     skyProgram_->use();
-    float tanY = std::tan(cam.fov * kDegToRad * 0.5f);
-    setVec3(skyProgram_->uniform("uRight"), cam.rotation * Vec3::right());
-    setVec3(skyProgram_->uniform("uUp"), cam.rotation * Vec3::up());
-    setVec3(skyProgram_->uniform("uForward"), cam.rotation * Vec3::forward());
-    glUniform2f(skyProgram_->uniform("uTanHalf"), tanY * aspect, tanY);
+    Mat4 turn = Mat4::perspective(cam.fov, aspect, cam.nearClip, cam.farClip) * Mat4::view({}, cam.rotation);
+    glUniformMatrix4fv(skyProgram_->uniform("uViewProj"), 1, GL_FALSE, turn.data());
     setColor(skyProgram_->uniform("uHorizon"), cam.clear);
     Color z = lighting.zenithTint;
     setColor(skyProgram_->uniform("uZenith"), {cam.clear.r * z.r, cam.clear.g * z.g, cam.clear.b * z.b, 1});
@@ -328,8 +359,7 @@ void SceneRenderer::drawSky(const Camera& cam, float aspect) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    skyDome_.draw();
     ++stats_.drawCalls;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -372,6 +402,10 @@ void SceneRenderer::drawSprites(const Mat4& viewProj, const Camera& cam) {
 
 void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float dt) {
     stats_ = {};
+    if (timePasses_) {
+        glFinish();  // what came before the 3D view is not its cost
+        passStart_ = std::chrono::steady_clock::now();
+    }
     glViewport(0, 0, window.width, window.height);
     Camera cam;
     if (!findCamera(scene, blend, cam)) {
@@ -414,19 +448,24 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // outward faces wind clockwise on screen in our left-handed frame
+    endPass(RenderPass::Setup);
     drawShadowPass();
+    endPass(RenderPass::Shadow);
 
     glViewport(0, 0, viewport.width, viewport.height);
     glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel nothing else does
     drawOpaque(viewProj, cam, view);
     drawSky(cam, aspect);
+    endPass(RenderPass::Sky);
     setLighting(*meshProgram_, viewProj, cam);
     stats_.drawCalls += meshes_->drawTranslucent();
     drawSprites(viewProj, cam);
+    endPass(RenderPass::Blended);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     if (scaled) target_->presentTo(window);
+    endPass(RenderPass::Upscale);
     glViewport(0, 0, window.width, window.height);
 }

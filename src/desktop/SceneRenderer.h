@@ -5,6 +5,8 @@
 // blended light glows and smoke. It only reads the scene; bodies are drawn between their
 // last two step poses.
 
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -28,12 +30,18 @@ class RenderTarget;
 class ShadowMap;
 class TerrainCache;
 
+/// The 3D view's passes, for timing them.
+enum class RenderPass { Setup, Shadow, Meshes, Terrain, Sky, Blended, Upscale, Count };
+
 struct RenderStats {
     int drawCalls = 0;
     int meshes = 0;     ///< mesh instances drawn
     int terrainTriangles = 0;
     int particles = 0;  ///< sprites drawn (smoke and glows)
     bool hasCamera = false;
+    /// ms per pass, measured only with OFFROAD_PASS_TIMING=1 in the environment: each pass then
+    /// waits for the GL to finish, which costs the frame some overlap.
+    std::array<float, static_cast<size_t>(RenderPass::Count)> passMs{};
 };
 
 /// One part of a portrait: a model's batch (SceneRenderer::findModel), or a primitive when
@@ -109,6 +117,8 @@ private:
     void drawSky(const Camera& cam, float aspect);
     void drawSprites(const Mat4& viewProj, const Camera& cam);
     float fogDensity(const Camera& cam) const;
+    /// With pass timing on: finishes the GL's work and books the time since the last mark.
+    void endPass(RenderPass pass);
 
     std::unique_ptr<GlProgram> meshProgram_, terrainProgram_, depthProgram_, skyProgram_, spriteProgram_;
     std::unique_ptr<ShadowMap> shadow_;
@@ -118,9 +128,12 @@ private:
     std::unique_ptr<RenderTarget> target_;
     float renderScale_ = 1.0f;
     bool courseFound_ = false;
-    float cloudTime_ = 0;       ///< s, drifts the clouds  ///< the terrain knows this scene's course
+    float cloudTime_ = 0;       ///< s, drifts the clouds
+    bool timePasses_ = false;
+    std::chrono::steady_clock::time_point passStart_{};  ///< the terrain knows this scene's course
     GpuMesh spriteQuad_;
-    uint32_t spriteBuffer_ = 0, skyVao_ = 0, groundTexture_ = 0;
+    GpuMesh skyDome_;
+    uint32_t spriteBuffer_ = 0, groundTexture_ = 0;
     std::vector<ParticleSprite> smoke_, glows_;
     ParticleField particles_;
     RenderStats stats_;

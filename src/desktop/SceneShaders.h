@@ -144,46 +144,48 @@ constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky: a triangle over the whole screen at the far plane, so only pixels nothing else
-// covered are shaded. Horizon in the fog colour, deeper toward the zenith, the sun with its
-// glow, and clouds on a plane overhead from one read of a tiling noise texture. No pow: the
-// software rasteriser pays for every one on every sky pixel.
+// The sky: a dome round the camera at the far plane, drawn after everything solid so only
+// the pixels nothing covered are shaded. Its colour (horizon in the fog colour, deeper toward
+// the zenith, the sun's glow) and where its clouds lie are worked out per vertex; a pixel
+// reads the cloud noise once and blends. The software rasteriser pays for each per-pixel sum.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(#version 330 core
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uForward;
-uniform vec2 uTanHalf;
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;  // the camera's turn only: the dome travels with it
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform sampler2D uClouds;
 uniform vec2 uCloudDrift;
-in vec2 vNdc;
+out vec3 vSky;
+out vec3 vCloud;
+out vec2 vCloudUv;
+out float vCover;
+void main() {
+    vec3 ray = normalize(aPos);
+    float up = clamp(ray.y, 0.0, 1.0);
+    float s = max(dot(ray, -uSunDir), 0.0);
+    float glow = pow(s, 90.0) * 1.2 + pow(s, 12.0) * 0.25 + s * s * 0.04;
+    vSky = mix(uHorizon, uZenith, sqrt(up)) + uSunColor * glow;
+    vCloud = vec3(1.0, 0.99, 0.97) + uSunColor * pow(s, 12.0) * 0.3;
+    // The clouds lie on a plane overhead and thin out toward the horizon, seen edge-on there.
+    vCloudUv = ray.xz / (up + 0.12) * 0.045 + uCloudDrift;
+    vCover = smoothstep(0.0, 0.25, ray.y) * 0.92;
+    gl_Position = (uViewProj * vec4(ray, 1.0)).xyww;
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+uniform sampler2D uClouds;
+in vec3 vSky;
+in vec3 vCloud;
+in vec2 vCloudUv;
+in float vCover;
 out vec4 fragColor;
 void main() {
-    vec3 ray = normalize(uForward + uRight * vNdc.x * uTanHalf.x + uUp * vNdc.y * uTanHalf.y);
-    float up = clamp(ray.y, 0.0, 1.0);
-    vec3 sky = mix(uHorizon, uZenith, sqrt(up));
-    float s = max(dot(ray, -uSunDir), 0.0);
-    float s4 = s * s; s4 *= s4;
-    float s16 = s4 * s4; s16 *= s16;
-    sky += uSunColor * (smoothstep(0.9985, 0.9992, s) * 1.4 + s16 * 0.35 + s4 * 0.06);
-    // Clouds thin out toward the horizon, where the plane they lie on is seen edge-on.
-    float lift = max(ray.y, 0.0) + 0.12;
-    float n = texture(uClouds, ray.xz / lift * 0.045 + uCloudDrift).r;
-    float cover = smoothstep(0.48, 0.72, n) * smoothstep(0.0, 0.25, ray.y);
-    vec3 cloud = mix(vec3(0.74, 0.77, 0.83), vec3(1.0, 0.99, 0.97), smoothstep(0.55, 0.85, n)) + uSunColor * s16 * 0.3;
-    fragColor = vec4(mix(sky, cloud, cover * 0.92), 1.0);
+    float n = texture(uClouds, vCloudUv).r;
+    float cloud = clamp((n - 0.48) * 4.0, 0.0, 1.0);
+    vec3 tone = vCloud * (0.76 + 0.24 * clamp((n - 0.55) * 3.3, 0.0, 1.0));
+    fragColor = vec4(mix(vSky, tone, cloud * vCover), 1.0);
 }
 )";
 
