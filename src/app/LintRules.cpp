@@ -213,7 +213,7 @@ void buttonTargets(const LintScene& s, LintProblems& p) {
 void buttonOverlaps(const LintScene& s, LintProblems& p) {
     std::vector<std::pair<const SceneNode*, UiBox>> shown;
     for (SceneNode* n : s.nodes) {
-        if (!n->activeInHierarchy() || !n->getComponent<UiButton>()) continue;
+        if (!n->activeInHierarchy() || (!n->getComponent<UiButton>() && !n->getComponent<HoldButton>())) continue;
         const UiRect* rect = n->getComponent<UiRect>();
         if (!rect || n->getComponentInChildren<UiScrollView>()) continue;
         bool scrolled = false;  // a strip's buttons slide past each other's clip
@@ -239,7 +239,7 @@ constexpr LintRule kRules[] = {
     {"lifts: every roster vehicle's own lift in the lift handler", vehicleLifts},
     {"gauges: speed, gear, rpm, AWD/ABS lamps and health on every level canvas", gauges},
     {"button targets: every bound call and scene link resolves", buttonTargets},
-    {"button overlaps: no two visible buttons overlap at 1280x720", buttonOverlaps},
+    {"button overlaps: no two visible buttons overlap at 1280x720, on-screen controls too", buttonOverlaps, true},
 };
 
 }  // namespace

@@ -32,8 +32,9 @@ struct LintScene {
 };
 
 struct LintRule {
-    const char* name;  ///< what the rule guards, for --list
+    const char* name;  ///< what the rule guards, for --rules
     void (*check)(const LintScene&, LintProblems&);
+    bool touchToo = false;  ///< also run on a phone build with the on-screen controls shown
 };
 
 /// Every scene rule, in the order their lines are printed.

@@ -17,10 +17,45 @@
 #include "app/LintRules.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "play/TouchControls.h"
 
 namespace {
 // Scenes for trying one prop on its own, which no menu leads to.
 const std::vector<std::string> kTestBeds = {"ParkingTest"};
+/// The rules marked for it, on a phone build, over the scenes with on-screen controls, shown as
+/// they are while a level runs; the lines name the scene "NAME (touch)".
+int checkTouchLayout(GameOptions options, const std::vector<std::string>& scenes) {
+    options.phoneBuild = true;
+    options.dataDir = std::filesystem::temp_directory_path() / ("offroad-lint-touch-" + std::to_string(::getpid()));
+    std::string error;
+    std::unique_ptr<Game> game = Game::create(options, error);
+    if (!game) {
+        std::fprintf(stderr, "offroad-lint: %s\n", error.c_str());
+        return 1;
+    }
+    int problems = 0;
+    for (const std::string& name : scenes) {
+        if (!game->runtime().loadSceneNow(name).empty()) continue;
+        LintProblems p{name + " (touch)"};
+        LintScene s{{}, &scenes};
+        collectNodes(game->runtime().scene()->root(), s.nodes);
+        bool touch = false;  // only screens with on-screen controls look different on a phone
+        for (SceneNode* n : s.nodes)
+            if (n->getComponent<TouchControls>()) {
+                n->setActive(true);
+                touch = true;
+            }
+        if (!touch) continue;
+        for (const LintRule& rule : lintRules())
+            if (rule.touchToo) rule.check(s, p);
+        problems += p.count;
+    }
+    game.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(options.dataDir, ec);
+    return problems;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +104,7 @@ int main(int argc, char** argv) {
     problems += checkFlow(game->runtime(), loadable, kTestBeds);
     game.reset();
     std::filesystem::remove_all(dataDir, ec);
+    problems += checkTouchLayout(options, loadable);
     std::printf("offroad-lint: %zu scenes, %d problem%s\n", scenes.size(), problems, problems == 1 ? "" : "s");
     return problems ? 1 : 0;
 }

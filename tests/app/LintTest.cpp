@@ -42,6 +42,8 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
         "Chase: /Main Camera: target2: empty: the camera never follows vehicle 2",
         "Chase: /Main Camera: toptarget2: /Roster/Vehicle 1/TopViewAnchor is not a node of vehicle 2",
         "Chase: /Roster/Vehicle 1: Gameplay Handler: no node of this name",
+        // on a phone build the pedal and the brake overlap
+        "Chase (touch): /Canvas/Controls/Pedal: UiRect: overlaps /Canvas/Controls/Brake",
         // the second vehicle's lift buttons would move nothing
         "Chase: /Lift Handler: vehicleLifters: no lift for vehicle 2",
         // a link to a scene the index lacks, a call to a component its target lacks
@@ -53,7 +55,7 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
         // a level with no way home, a screen no menu leads to
         "Broken: (scene): flow: no way from this scene back to MainMenu",
         "Lost: (scene): flow: no way to this scene from MainMenu",
-        "offroad-lint: 5 scenes, 19 problems",
+        "offroad-lint: 5 scenes, 20 problems",
     };
     for (const char* line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("Broken: /Menu: Loading"), std::string::npos) << r.out;
