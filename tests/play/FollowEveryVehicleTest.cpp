@@ -1,8 +1,10 @@
 // The chase camera and the checkpoint arrow stay with whichever roster vehicle the player chose,
-// in the hand-built first level and in a generated one.
+// in every level and free drive.
 #include "GameFixture.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "frontend/ProgressKeys.h"
 #include "play/Autopilot.h"
@@ -16,16 +18,18 @@ constexpr float kDriven = 20.0f;       ///< m the vehicle must cover for the che
 class FollowEveryVehicle : public GameTest {};
 
 TEST_F(FollowEveryVehicle, CameraAndArrowKeepUpWithEachRosterVehicle) {
-    for (int level : {1, 8}) {
+    std::vector<std::string> scenes = {"FreeMode", "demo_level"};
+    for (int level = 1; level <= kLevelCount; ++level) scenes.push_back("Level" + std::to_string(level));
+    for (const std::string& name : scenes) {
+        const bool freeDrive = name.rfind("Level", 0) != 0;
         for (int vehicle = 1; vehicle <= 8; ++vehicle) {
-            SCOPED_TRACE(testing::Message() << "Level" << level << ", vehicle " << vehicle);
-            start("Level" + std::to_string(level), {}, [&](SettingsStore& s) {
-                s.setInt(kSelectedBus, vehicle);
-                s.setInt(kCurrentLevel, level);
-            });
-            scene().createNode("Autopilot").addComponent<Autopilot>();
+            SCOPED_TRACE(testing::Message() << name << ", vehicle " << vehicle);
+            start(name, {}, [&](SettingsStore& s) { s.setInt(kSelectedBus, vehicle); });
+            // The computer driver follows the course; on an open drive it is the throttle alone.
+            if (!freeDrive) scene().createNode("Autopilot").addComponent<Autopilot>();
             frames(2);
             click("/Canvas/Objective Dialog/OK");
+            runtime().input().setAxis(Axis::Vertical, freeDrive ? 1.0f : 0.0f);
             CarController* car = scene().findFirstActive<CarController>();
             ASSERT_NE(car, nullptr);
             const Vec3 from = car->node().position();

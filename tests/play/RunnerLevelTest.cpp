@@ -58,6 +58,16 @@ TEST_F(RunnerLevel, AutopilotConfirmsTheObjectiveAndFinishes) {
     EXPECT_FALSE(has(out, "dialog shown /Canvas/Fail Dialog")) << out;
 }
 
+TEST_F(RunnerLevel, DebugLinesShowOnlyWithDebugLog) {
+    std::string quiet = run("--autopilot --seconds 150");
+    ASSERT_TRUE(has(quiet, "dialog shown /Canvas/Complete Dialog")) << quiet;
+    EXPECT_FALSE(has(quiet, "Condition1")) << quiet;
+    std::filesystem::remove_all(dir_ / "data");
+    std::string debug = run("--autopilot --seconds 150 --debug-log");
+    EXPECT_TRUE(has(debug, "log debug: Condition1")) << debug;
+    EXPECT_TRUE(has(debug, "log debug: condition2")) << debug;
+}
+
 TEST_F(RunnerLevel, ALevelStartedByNameIsTheLevelPlayedUnlessASetSaysOtherwise) {
     std::ofstream(dir_ / "title.txt") << "at 0.5 text /Canvas/HUD/Level Title\n";
     auto title = [&](const std::string& extra) {
