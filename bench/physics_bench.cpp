@@ -1,12 +1,18 @@
 // One fixed physics step of a 1500 kg jeep (4 wheels, 20 sub-steps) driving circles at 12 m/s on
 // a 257×257 heightfield: our whole physics step (wheel model in Bullet's pre-tick, Bullet, pose
 // write-back, events) against Bullet's btRaycastVehicle on the same terrain, chassis and mass,
-// stepped by the same stepSimulation(0.02, 0). Prints ours ÷ Bullet's.
-#include <benchmark/benchmark.h>
-
+// stepped by the same stepSimulation(0.02, 0). The two run in alternating blocks in one process,
+// so that machine load falls on both alike; prints ours ÷ Bullet's, then how our step grows
+// with the number of vehicles in one world.
+//   physics_bench [--blocks N] [--steps-per-block N] [--no-scaling]
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletIncludes.h"
@@ -29,7 +35,8 @@ constexpr float kMaxDrive = 400;      ///< N·m per wheel
 constexpr float kSteer = 15;          ///< degrees, front wheels
 constexpr int kResolution = 257;      ///< heightfield samples per side
 const Vec3 kTerrainSize{256, 12, 256};  ///< m
-constexpr float kRoam = 100;          ///< m from the centre before a vehicle is put back
+constexpr float kRoam = 100;          ///< m from its start before a vehicle is put back
+constexpr float kSpacing = 40;        ///< m between the starts of several vehicles
 
 float cruise(float speed) { return std::clamp(kDriveGain * (kCruise - speed), 0.0f, kMaxDrive); }
 
@@ -38,44 +45,62 @@ std::string terrainJson() {
         "resolution": 257, "seed": 3, "hillSize": 64}]})";
 }
 
-/// Our physics layer on a real runtime scene.
+/// Our physics layer on a real runtime scene, with `count` jeeps spread over the hills.
 struct OurWorld {
-    OurWorld() {
-        HeightfieldTerrain probe;  // the spawn height over the generated hills
+    explicit OurWorld(int count = 1) {
+        HeightfieldTerrain probe;  // the spawn heights over the generated hills
         probe.size = kTerrainSize;
         probe.resolution = kResolution;
         probe.seed = 3;
         probe.hillSize = 64;
         probe.onCreate();
-        rigShape.position = {0, probe.heightAt(0, 0) + restHeight(rigShape) + 0.5f, 0};
-        assets.scene("Bench", R"({"nodes": [)" + terrainJson() + "," + rigJson(rigShape) + "]}");
+        std::string nodes = terrainJson();
+        for (int i = 0; i < count; ++i) {
+            RigSpec r = jeepRig();
+            r.name = "Rig" + std::to_string(i);
+            const float x = kSpacing * float(i % 4) - 1.5f * kSpacing, z = kSpacing * float(i / 4) - 1.5f * kSpacing;
+            r.position = {x, probe.heightAt(x, z) + restHeight(r) + 0.5f, z};
+            nodes += "," + rigJson(r);
+            rigs.push_back({r, {}});
+        }
+        assets.scene("Bench", R"({"nodes": [)" + nodes + "]}");
         library = std::make_unique<AssetLibrary>(assets.dir());
         library->loadIndex();
         runtime = std::make_unique<Runtime>(*library, store);
         physics.attach(*runtime);
         runtime->loadSceneNow("Bench");
-        wheels = rigWheels(*runtime->scene()->root().findChild(rigShape.name));
-        wheels[0]->steerAngle = wheels[1]->steerAngle = kSteer;
+        for (Rig& rig : rigs) {
+            rig.wheels = rigWheels(*runtime->scene()->root().findChild(rig.shape.name));
+            rig.wheels[0]->steerAngle = rig.wheels[1]->steerAngle = kSteer;
+        }
     }
     void step() {
-        SceneNode& rig = *wheels[0]->node().parent();
-        const float drive = cruise(rig.getComponent<PhysicsBody>()->velocity().length());
-        for (WheelSim* w : wheels) w->motorTorque = drive;
+        for (Rig& rig : rigs) {
+            SceneNode& node = *rig.wheels[0]->node().parent();
+            const float drive = cruise(node.getComponent<PhysicsBody>()->velocity().length());
+            for (WheelSim* w : rig.wheels) w->motorTorque = drive;
+        }
         physics.physicsStep(*runtime->scene(), kStep);
-        if (std::fabs(rig.position().x) > kRoam || std::fabs(rig.position().z) > kRoam) {
-            rig.setPosition(rigShape.position);
-            rig.setRotation(Quat::identity());
-            rig.getComponent<PhysicsBody>()->syncFromNode();
+        for (Rig& rig : rigs) {
+            SceneNode& node = *rig.wheels[0]->node().parent();
+            if (distance(node.position(), rig.shape.position) > kRoam) {
+                node.setPosition(rig.shape.position);
+                node.setRotation(Quat::identity());
+                node.getComponent<PhysicsBody>()->syncFromNode();
+            }
         }
     }
 
-    RigSpec rigShape = jeepRig();
+    struct Rig {
+        RigSpec shape;
+        std::vector<WheelSim*> wheels;
+    };
+    std::vector<Rig> rigs;
     PhysicsWorld physics;
     TempAssets assets;
     MemoryStore store;
     std::unique_ptr<AssetLibrary> library;
     std::unique_ptr<Runtime> runtime;
-    std::vector<WheelSim*> wheels;
 };
 
 /// Bullet's raycast vehicle with the same chassis box, mass, inertia, wheels and terrain.
@@ -155,44 +180,87 @@ struct BulletVehicleWorld {
     std::unique_ptr<btRaycastVehicle> vehicle;
 };
 
-void OurWheelModel(benchmark::State& state) {
-    OurWorld w;
-    for (int i = 0; i < 100; ++i) w.step();  // settle and get rolling
-    for (auto _ : state) w.step();
+using Clock = std::chrono::steady_clock;
+
+template <class World> double secondsFor(World& w, int steps) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < steps; ++i) w.step();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
 }
-BENCHMARK(OurWheelModel);
 
-void BulletRaycastVehicle(benchmark::State& state) {
-    BulletVehicleWorld w;
-    for (int i = 0; i < 100; ++i) w.step();
-    for (auto _ : state) w.step();
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
-BENCHMARK(BulletRaycastVehicle);
 
-/// The console report, plus the ratio of the two.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const {
-        auto ours = times_.find("OurWheelModel"), theirs = times_.find("BulletRaycastVehicle");
-        if (ours == times_.end() || theirs == times_.end() || theirs->second <= 0) return;
-        std::printf("ratio ours / btRaycastVehicle = %.2f (target <= 1.00)\n", ours->second / theirs->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
+struct Options {
+    int blocks = 40, stepsPerBlock = 250;
+    bool scaling = true;
 };
+
+/// The count above 0 after option `i`.
+bool count(int argc, char** argv, int& i, int& out) {
+    if (i + 1 >= argc) return false;
+    out = std::atoi(argv[++i]);
+    return out > 0;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        bool ok = true;
+        if (!std::strcmp(argv[i], "--blocks")) ok = count(argc, argv, i, o.blocks);
+        else if (!std::strcmp(argv[i], "--steps-per-block")) ok = count(argc, argv, i, o.stepsPerBlock);
+        else if (!std::strcmp(argv[i], "--no-scaling")) o.scaling = false;
+        else ok = false;
+        if (!ok) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    benchmark::Shutdown();
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: physics_bench [--blocks N] [--steps-per-block N] [--no-scaling]\n");
+        return 2;
+    }
+    OurWorld ours;
+    BulletVehicleWorld theirs;
+    secondsFor(ours, 100);  // settle and get rolling
+    secondsFor(theirs, 100);
+    std::vector<double> ratios;
+    double oursTotal = 0, theirsTotal = 0;
+    for (int b = 0; b < o.blocks; ++b) {
+        // Which goes first alternates too, so neither always runs on a warm or a cold machine.
+        double a, t;
+        if (b % 2 == 0) {
+            a = secondsFor(ours, o.stepsPerBlock);
+            t = secondsFor(theirs, o.stepsPerBlock);
+        } else {
+            t = secondsFor(theirs, o.stepsPerBlock);
+            a = secondsFor(ours, o.stepsPerBlock);
+        }
+        ratios.push_back(a / t);
+        oursTotal += a;
+        theirsTotal += t;
+    }
+    const double steps = double(o.blocks) * o.stepsPerBlock;
+    std::printf("one vehicle, %d alternating blocks of %d steps:\n", o.blocks, o.stepsPerBlock);
+    std::printf("  ours            %7.2f us per step\n", oursTotal / steps * 1e6);
+    std::printf("  btRaycastVehicle %6.2f us per step\n", theirsTotal / steps * 1e6);
+    std::printf("ratio ours / btRaycastVehicle = %.2f (median block %.2f; target <= 1.00)\n", oursTotal / theirsTotal,
+                median(ratios));
+    if (!o.scaling) return 0;
+    std::printf("\n| vehicles | us per step | us per vehicle |\n|---|---|---|\n");
+    for (int n : {1, 2, 4, 8, 16}) {
+        OurWorld world(n);
+        secondsFor(world, 100);
+        std::vector<double> blocks;
+        const int perBlock = std::max(20, o.stepsPerBlock / n);
+        for (int b = 0; b < 5; ++b) blocks.push_back(secondsFor(world, perBlock) / perBlock);
+        const double us = median(blocks) * 1e6;
+        std::printf("| %d | %.1f | %.1f |\n", n, us, us / n);
+    }
     return 0;
 }
