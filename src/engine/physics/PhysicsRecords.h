@@ -88,7 +88,7 @@ struct WheelSlot {
     float slipRatio = 0, slipAngle = 0;
     // The wheel's values for this step, with the divisions done once.
     float omega = 0;                        ///< rad/s, the spin while the step runs
-    float radius = 0, inertia = 0, invInertia = 0;
+    float radius = 0, perRadius = 0, inertia = 0, invInertia = 0;
     float motor = 0, brakeTarget = 0, damping = 0;  ///< N·m, N·m, kg·m²/s
     float rollingArm = 0;                   ///< m: rolling resistance torque per N of load
     float springBase = 0, spring = 0, damper = 0, travel = 0;  ///< F = base + k x + c ẋ

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/RayRefine.h"
+#include "engine/physics/TerrainGrid.h"
 #include "engine/physics/WheelModel.h"
 #include "platform/Colliders.h"
 #include "platform/HitchJoint.h"
@@ -125,6 +126,28 @@ btVector3 compoundInertia(const btCompoundShape& compound, float mass) {
 
 bool ColliderRecord::isTrigger() const { return component->isTrigger; }
 
+namespace {
+constexpr float kTerrainClearance = 0.1f;  ///< m: a box higher than this above the grid cannot touch it
+
+/// Skips Bullet's test of a body against terrain it is plainly above (a vehicle's chassis on
+/// its wheels, most of the time); what the pair touched before is forgotten.
+void skipClearTerrain(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    for (auto [terrain, other] : {std::pair{pair.m_pProxy0, pair.m_pProxy1}, std::pair{pair.m_pProxy1, pair.m_pProxy0}}) {
+        const TerrainGrid grid(*static_cast<const btCollisionObject*>(terrain->m_clientObject));
+        if (!grid.valid() || !grid.clearOf(*static_cast<const btCollisionObject*>(other->m_clientObject), kTerrainClearance))
+            continue;
+        if (pair.m_algorithm) {
+            static btManifoldArray manifolds;  // keeps its capacity: no allocation per step
+            manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+}  // namespace
+
 PhysicsScene::PhysicsScene(Scene& scene)
     : scene_(scene),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
@@ -138,6 +161,7 @@ PhysicsScene::PhysicsScene(Scene& scene)
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setForceUpdateAllAabbs(false);  // static objects update their bounds when they move
     world_->setInternalTickCallback(&PhysicsScene::preTick, this, true);
+    dispatcher_->setNearCallback(&skipClearTerrain);
     bodies_.reserve(64);
     colliders_.reserve(256);
 }

@@ -89,6 +89,7 @@ BuiltShape heightfield(const HeightfieldTerrain& c, Vec3 s) {
     shape->setLocalScaling(btVector3(c.size.x * s.x / float(n - 1), 1.0f, c.size.z * s.z / float(n - 1)));
     shape->buildAccelerator();
     out.originHeight = 0.5f * (minH + maxH);  // Bullet centres the shape on its height range
+    out.gridSamples = n;
     out.shape = std::move(shape);
     return out;
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/RayRefine.h"
+#include "engine/physics/TerrainGrid.h"
 #include "platform/Colliders.h"
 #include "platform/WheelSim.h"
 
@@ -57,6 +58,26 @@ bool sweepable(const BodyRecord& self, const btBroadphaseProxy& proxy) {
     return object->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE &&
            extent[extent.maxAxis()] < kSweepMaxExtent && acceptsGround(self, object);
 }
+
+/// What ground lies around a body's wheels, from one broadphase query per body and step: on
+/// open terrain the rays read the grid and the sweeps are skipped.
+struct GroundNear : btBroadphaseAabbCallback {
+    static constexpr int kMaxGrids = 4;
+    explicit GroundNear(const BodyRecord& self) : self(self) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!acceptsGround(self, object)) return true;
+        obstacles = obstacles || sweepable(self, *proxy);
+        if (grids < kMaxGrids && TerrainGrid(*object).valid()) terrain[grids++] = object;
+        else others = true;
+        return true;
+    }
+    const BodyRecord& self;
+    bool others = false;     ///< ground that is not an unrotated heightfield: the rays go to Bullet
+    bool obstacles = false;  ///< something a sweep would look at
+    int grids = 0;
+    const btCollisionObject* terrain[kMaxGrids] = {};
+};
 
 /// Whether anything a sweep would look at lies in a box: on open terrain the sweeps are skipped.
 struct ObstacleProbe : btBroadphaseAabbCallback {
@@ -140,18 +161,28 @@ bool sweepGround(const BodyRecord& self, const btCollisionWorld& world, const bt
 /// sphere sweep an edge ahead of or behind it, which wins when it holds the wheel higher. A
 /// second sweep where the wheel will be at the end of the step (`ahead`) meets a kerb a step
 /// early, so that the bump stop has the whole step to lift the wheel onto it.
-GroundHit castGround(const BodyRecord& self, btCollisionWorld& world, const btVector3& hardPoint,
-                     const btVector3& up, const btVector3& axle, float r, float travel, float reach,
-                     const btVector3& ahead) {
+GroundHit castGround(const BodyRecord& self, btCollisionWorld& world, const GroundNear& near,
+                     const btVector3& hardPoint, const btVector3& up, const btVector3& axle, float r, float travel,
+                     float reach, const btVector3& ahead) {
     GroundHit g;
     const btVector3 from = hardPoint + up * r;
     const float rayLength = travel + 2 * r + reach;
-    RayCallback ray(self, from, from - up * rayLength);
-    world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-    if (ray.hasHit()) {
-        g = {true, travel + 2 * r - ray.m_closestHitFraction * rayLength, ray.m_hitPointWorld, ray.m_hitNormalWorld,
-             ray.m_collisionObject, ray.child, sweepable(self, *ray.m_collisionObject->getBroadphaseHandle())};
+    const btVector3 to = from - up * rayLength;
+    if (!near.others) {
+        TerrainGrid::Hit hit;
+        for (int i = 0; i < near.grids; ++i)
+            if (TerrainGrid(*near.terrain[i]).rayTest(from, to, hit))
+                g = {true, travel + 2 * r - hit.fraction * rayLength, hit.point, hit.normal, near.terrain[i], -1, false};
+    } else {
+        RayCallback ray(self, from, to);
+        world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+        if (ray.hasHit()) {
+            g = {true, travel + 2 * r - ray.m_closestHitFraction * rayLength, ray.m_hitPointWorld,
+                 ray.m_hitNormalWorld, ray.m_collisionObject, ray.child,
+                 sweepable(self, *ray.m_collisionObject->getBroadphaseHandle())};
+        }
     }
+    if (!near.obstacles) return g;
     btVector3 lo = from, hi = from;
     for (const btVector3& p : {from - up * (travel + r + reach), from + ahead, from + ahead - up * (travel + r + reach)}) {
         lo.setMin(p);
@@ -169,6 +200,12 @@ GroundHit castGround(const BodyRecord& self, btCollisionWorld& world, const btVe
 }
 
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+/// A turn of `degrees` about the x (0) or y (1) axis, without the general axis's normalising.
+Quat turnAbout(int axis, float degrees) {
+    const float half = degrees * kDegToRad * 0.5f, s = std::sin(half);
+    return axis == 0 ? Quat{s, 0, 0, std::cos(half)} : Quat{0, s, 0, std::cos(half)};
+}
 
 /// atan for the slip angle, to 1e-5 rad: the sub-steps need it for every wheel many times a step.
 float fastAtan(float x) {
@@ -204,7 +241,8 @@ struct BodyCopy {
 };
 
 /// Casts the wheel and fixes its contact frame and effective masses for the whole step.
-void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, const BodyCopy& b, float dt) {
+void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, const GroundNear& near, const BodyCopy& b,
+             float dt) {
     WheelSim& ws = *s.wheel;
     s.groundBody = nullptr;
     s.load = 0;
@@ -215,7 +253,7 @@ void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, cons
     const btVector3 rolling = btMatrix3x3(btQuaternion(up, finiteOr0(ws.steerAngle) * kDegToRad)) * basis.getColumn(2);
     const btVector3 motion = b.velocityAt(hardPoint - b.com) * dt;
     const float reach = std::max(0.0f, -motion.dot(up));
-    GroundHit g = castGround(body, world, hardPoint, up, axle, ws.radius, ws.suspensionDistance, reach,
+    GroundHit g = castGround(body, world, near, hardPoint, up, axle, ws.radius, ws.suspensionDistance, reach,
                              motion - up * motion.dot(up));
     if (!g.hit) return;
     // On an edge the wheel rolls up onto, the push is along the suspension axis: along the
@@ -269,6 +307,7 @@ void loadWheel(WheelSlot& s, float g) {
     const WheelSim& ws = *s.wheel;
     s.omega = std::isfinite(ws.angularVelocity) ? ws.angularVelocity : 0.0f;
     s.radius = ws.radius;
+    s.perRadius = 1 / ws.radius;
     s.inertia = kInertiaFactor * ws.mass * ws.radius * ws.radius;
     s.invInertia = 1 / s.inertia;
     s.spinInverse = ws.radius * ws.radius * s.invInertia;
@@ -322,8 +361,11 @@ void spin(WheelSlot& s, float h, float brakeFollow) {
 }
 
 /// One Gauss–Seidel visit: bump stop, then the tyre impulses that would zero the slip, capped
-/// by the curves and the friction ellipse (a locked wheel also by its holding torque).
-void constrain(WheelSlot& s, BodyCopy& b, float h) {
+/// by the curves and the friction ellipse (a locked wheel also by its holding torque). True
+/// when some row reached its target rather than its cap: only then does what the other wheels
+/// push change what this one needs, and a second visit pays.
+bool constrain(WheelSlot& s, BodyCopy& b, float h) {
+    bool solved = false;
     // The bump stop: closing at most as fast as reaches full compression by the end of this
     // sub-step, so it never overshoots; past it, not closing at all (the overlap itself is
     // undone by moving the body at the end of the step).
@@ -333,9 +375,10 @@ void constrain(WheelSlot& s, BodyCopy& b, float h) {
         float total = std::max(0.0f, s.bumpImpulse + (target - b.speed(s.normal)) * s.normalMass);
         b.apply(s.normal, total - s.bumpImpulse);
         s.bumpImpulse = total;
+        solved = true;
     }
     const float normal = s.load * h + s.bumpImpulse;
-    if (normal <= 0) return;
+    if (normal <= 0) return solved;
     const float r = s.radius;
     const float vl = b.speed(s.forward), vs = b.speed(s.side);
     // Each impulse is held within its curve's cap at the slip it meets, the pair within the
@@ -360,19 +403,21 @@ void constrain(WheelSlot& s, BodyCopy& b, float h) {
     }
     // A locked wheel holds while the tyre needs no more than its holding torque; beyond that it
     // breaks free, turning with what the brake cannot hold.
-    const float hold = s.locked ? s.holdTorque * h / r : 0.0f;  // N·s the brake can absorb
+    const float hold = s.locked ? s.holdTorque * h * s.perRadius : 0.0f;  // N·s the brake can absorb
     float x = s.forwardImpulse - vl * s.lockedMass;
     if (!s.locked) x = s.forwardImpulse - (vl - s.omega * r) * s.freeMass;
     else if (std::fabs(x) > hold) x = s.forwardImpulse - std::copysign(std::fabs(vl) + hold * s.spinInverse, vl) * s.freeMass;
     float y = s.sideImpulse - vs * s.sideMass;
+    bool target = std::fabs(x) < capX || std::fabs(y) < capY;
     x = std::clamp(x, -capX, capX);
     y = std::clamp(y, -capY, capY);
-    const float perGrip = grip > 0 ? 1 / grip : 0;
-    const float ex = x * perGrip * s.forwardCurve.perPeak, ey = y * perGrip * s.sideCurve.perPeak;
-    if (const float e = ex * ex + ey * ey; e > 1) {
-        const float k = 1 / std::sqrt(e);
+    // The ellipse, scaled by the grip so that the common case needs no division.
+    const float ex = x * s.forwardCurve.perPeak, ey = y * s.sideCurve.perPeak;
+    if (const float e = ex * ex + ey * ey; e > grip * grip) {
+        const float k = grip / std::sqrt(e);
         x *= k;
         y *= k;
+        target = false;  // the ellipse holds both: a cap, not a target
     }
     const float dx = x - s.forwardImpulse;
     b.apply(s.forward, dx);
@@ -385,6 +430,7 @@ void constrain(WheelSlot& s, BodyCopy& b, float h) {
     }
     s.forwardImpulse = x;
     s.sideImpulse = y;
+    return solved || target;
 }
 
 /// Wheels that end the step past full compression (a kerb met, a hard landing) are lifted out
@@ -467,12 +513,19 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
     const float h = dt / float(n), g = gravity.length();
     const float brakeFollow = 1 - std::exp(-h / kBrakeLag);
 
+    // Every cast of the step stays within the body's bounds grown by the longest reach.
+    float reach = speed * dt;
+    for (const WheelSlot& s : body.wheels) reach = std::max(reach, s.wheel->suspensionDistance + 3 * s.wheel->radius + speed * dt);
+    btVector3 lo, hi;
+    rb.getAabb(lo, hi);
+    GroundNear near(body);
+    world.getBroadphase()->aabbTest(lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach), near);
     for (WheelSlot& s : body.wheels) {
         s.active = s.wheel->parameterError() == nullptr;
         s.inContact = false;
         if (!s.active) continue;
         loadWheel(s, g);
-        prepare(s, body, world, b, dt);
+        prepare(s, body, world, near, b, dt);
     }
     for (int k = 0; k < n; ++k) {
         // Springs act on the velocity at the start of the sub-step, gravity after them: at rest
@@ -485,10 +538,14 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
             spin(s, h, brakeFollow);
             s.bumpImpulse = s.forwardImpulse = s.sideImpulse = 0;
         }
-        if (dynamic)
-            for (int pass = 0; pass < 2; ++pass)
+        if (dynamic) {
+            bool again = false;
+            for (WheelSlot& s : body.wheels)
+                if (s.inContact && s.x >= 0) again = constrain(s, b, h) || again;
+            if (again)
                 for (WheelSlot& s : body.wheels)
                     if (s.inContact && s.x >= 0) constrain(s, b, h);
+        }
         // The closing speed moves the compression on and is the damper's speed next sub-step.
         for (WheelSlot& s : body.wheels)
             if (s.inContact) {
@@ -530,8 +587,7 @@ void updatePoses(BodyRecord& body) {
         const btVector3 up = quatRotate(rotation, btVector3(0, 1, 0));
         const float travel = std::max(0.0f, ws.suspensionDistance);
         const float extension = !s.active ? 0.0f : travel - std::clamp(ws.compression, 0.0f, travel);
-        Quat pose = toQuat(rotation) * Quat::axisAngle(Vec3::up(), finiteOr0(ws.steerAngle)) *
-                    Quat::axisAngle(Vec3::right(), ws.spinAngle);
+        Quat pose = toQuat(rotation) * turnAbout(1, finiteOr0(ws.steerAngle)) * turnAbout(0, ws.spinAngle);
         ws.setPose(toVec3(t * s.localHardPoint - up * extension), pose);
     }
 }
