@@ -21,11 +21,18 @@ const btCollisionObject& terrainObject(PhysicsScene& scene) {
 }
 
 using ClosestRay = btCollisionWorld::ClosestRayResultCallback;
+
+class TerrainGridTest : public PhysicsTest {
+protected:
+    PhysicsScene& loadHills() {
+        load(kHills);
+        return *physics.current();
+    }
+};
 }  // namespace
 
-TEST_F(PhysicsTest, GridRaysMeetTheTerrainWhereBulletsDo) {
-    load(kHills);
-    PhysicsScene& scene = *physics.current();
+TEST_F(TerrainGridTest, GridRaysMeetTheTerrainWhereBulletsDo) {
+    PhysicsScene& scene = loadHills();
     const btCollisionObject& object = terrainObject(scene);
     const TerrainGrid grid(object);
     ASSERT_TRUE(grid.valid());
@@ -49,9 +56,8 @@ TEST_F(PhysicsTest, GridRaysMeetTheTerrainWhereBulletsDo) {
     EXPECT_GT(hits, 500) << "the rays do reach the hills";
 }
 
-TEST_F(PhysicsTest, ABoxCalledClearOfTheTerrainNeverTouchesIt) {
-    load(kHills);
-    PhysicsScene& scene = *physics.current();
+TEST_F(TerrainGridTest, ABoxCalledClearOfTheTerrainNeverTouchesIt) {
+    PhysicsScene& scene = loadHills();
     const btCollisionObject& object = terrainObject(scene);
     const TerrainGrid grid(object);
     ASSERT_TRUE(grid.valid());
