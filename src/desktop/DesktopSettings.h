@@ -25,7 +25,6 @@ struct DesktopSettings {
     KeyBindings bindings = KeyBindings::defaults();
     PadBindings pad = PadBindings::defaults();  ///< the game controller's buttons and axes
     StickShape stick;                           ///< steering from the controller's stick
-    float rumble = 1.0f;                        ///< controller rumble strength, 0 … 1
 
     bool operator==(const DesktopSettings&) const = default;
 };
