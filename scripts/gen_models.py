@@ -439,6 +439,38 @@ def arrow():
     return m
 
 
+LEAVES = [Material("pine_needles", (0.16, 0.34, 0.18), 0.9), Material("leaves", (0.3, 0.48, 0.16), 0.9),
+          Material("bush_leaves", (0.26, 0.42, 0.15), 0.9)]
+BARK = Material("bark", (0.36, 0.25, 0.16), 0.95)
+
+
+def pine(far):
+    """A conifer about 9 m tall standing on the node's origin."""
+    m = Mesh()
+    cylinder(m, BARK, (0, 1.0, 0), "y", 0.25, 2.0, 5 if far else 6, radius2=0.18)
+    tiers = ((2.2, 3.4, 2.0), (4.2, 2.9, 1.6), (6.0, 2.6, 1.1)) if not far else ((2.2, 6.6, 2.0),)
+    for y, h, r in tiers:
+        cylinder(m, LEAVES[0], (0, y + h / 2, 0), "y", r, h, 5 if far else 8, radius2=0.02)
+    return m
+
+
+def broadleaf(far):
+    """A leafy tree about 7 m tall standing on the node's origin."""
+    m = Mesh()
+    cylinder(m, BARK, (0, 1.4, 0), "y", 0.3, 2.8, 5 if far else 6, radius2=0.2)
+    rock(m, LEAVES[1], (0, 4.6, 0), (4.4, 3.6, 4.4), 11)
+    if not far:
+        rock(m, LEAVES[1], (0.9, 5.4, 0.5), (2.6, 2.2, 2.6), 12)
+        rock(m, LEAVES[1], (-0.8, 4.2, -0.7), (2.4, 2.0, 2.4), 13)
+    return m
+
+
+def bush():
+    m = Mesh()
+    rock(m, LEAVES[2], (0, 0.45, 0), (1.8, 1.1, 1.6), 21)
+    return m
+
+
 PROPS = [  # (node, builder, the stand-in's scale in the scene files)
     ("Barrel", barrel, (0.8, 1.2, 0.8)),
     ("RockA", lambda: stone(1, (2.2, 1.6, 1.8)), (2.2, 1.6, 1.8)),
@@ -456,6 +488,12 @@ PROPS = [  # (node, builder, the stand-in's scale in the scene files)
     ("Passenger3", lambda: passenger(Material("shirt3", (0.95, 0.8, 0.3), 0.9), Material("jeans", (0.2, 0.25, 0.4), 0.9)), (1, 1, 1)),
     ("Shelter", shelter, (0.3, 3, 4)),
     ("Arrow", arrow, (1, 1, 1)),
+    # Scenery the 3D view scatters over the wild ground; "Far" ones stand in when small on screen.
+    ("Pine", lambda: pine(False), (1, 1, 1)),
+    ("PineFar", lambda: pine(True), (1, 1, 1)),
+    ("Broadleaf", lambda: broadleaf(False), (1, 1, 1)),
+    ("BroadleafFar", lambda: broadleaf(True), (1, 1, 1)),
+    ("Bush", bush, (1, 1, 1)),
 ]
 
 

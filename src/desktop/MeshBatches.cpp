@@ -77,9 +77,9 @@ void MeshBatches::add(MeshShape shape, const Mat4& world, Color color, float emi
     addItem(slotOf(shape, false), slotOf(shape, true), kUnitRadius[static_cast<size_t>(shape)], world, color, emissive, castsShadow);
 }
 
-void MeshBatches::addModel(int batch, const Mat4& world, Color color, float emissive, bool castsShadow) {
+void MeshBatches::addModel(int batch, const Mat4& world, Color color, float emissive, bool castsShadow, int farBatch) {
     auto slot = static_cast<uint32_t>(batch);
-    addItem(slot, slot, unitRadius_[slot], world, color, emissive, castsShadow);
+    addItem(slot, farBatch >= 0 ? static_cast<uint32_t>(farBatch) : slot, unitRadius_[slot], world, color, emissive, castsShadow);
 }
 
 void MeshBatches::addItem(uint32_t nearSlot, uint32_t farSlot, float unitRadius, const Mat4& world, Color color, float emissive,

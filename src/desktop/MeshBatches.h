@@ -39,7 +39,9 @@ public:
     /// A further mesh (a model's node) whose vertices lie within `radius` of its origin; returns
     /// its batch for addModel. Done at load, never in a running frame.
     int addMesh(const MeshData& mesh, float radius);
-    void addModel(int batch, const Mat4& world, Color color, float emissive, bool castsShadow);
+    /// `farBatch` (when not −1) is drawn instead while the instance is small on screen, and in
+    /// the shadow pass.
+    void addModel(int batch, const Mat4& world, Color color, float emissive, bool castsShadow, int farBatch = -1);
     /// Sorts the frame's instances into the view's and the shadow's batches and uploads them.
     /// `pixelsPerUnitAtOneMetre`: the view's screen size of 1 m seen from 1 m away.
     void prepare(const Frustum& view, Vec3 camera, float pixelsPerUnitAtOneMetre, const Frustum& shadow);

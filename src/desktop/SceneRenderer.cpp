@@ -27,6 +27,8 @@ constexpr float kGlowSizePerUnit = 0.07f; ///< m of glow per unit of intensity
 constexpr float kMaxLightIntensity = 8.0f;
 constexpr Color kNoCameraClear{0.10f, 0.13f, 0.18f, 1};  ///< behind menus without a 3D view
 constexpr Vec2 kCloudDrift{0.0011f, 0.0005f};              ///< cloud texture per second
+constexpr float kSceneryFadeFrom = 150.0f;  ///< m: trees shrink away from here …
+constexpr float kSceneryFar = 190.0f;       ///< m … and are gone here, deep in the fog
 
 std::string withFog(const char* main) { return std::string("#version 330 core\n") + scene_shaders::kFog + main; }
 std::string withLighting(const char* main) { return std::string("#version 330 core\n") + scene_shaders::kLighting + main; }
@@ -256,6 +258,21 @@ void SceneRenderer::collect(const SceneNode& node, const Mat4& parentWorld, floa
     }
 }
 
+void SceneRenderer::addScenery(Vec3 camera) {
+    static constexpr const char* kNodes[][2] = {{"Pine", "PineFar"}, {"Broadleaf", "BroadleafFar"}, {"Bush", "Bush"}};
+    if (sceneryBatches_[0][0] == -2)
+        for (size_t k = 0; k < sceneryBatches_.size(); ++k)
+            for (size_t lod = 0; lod < 2; ++lod) sceneryBatches_[k][lod] = models_->find("props.glb", kNodes[k][lod]);
+    terrain_->forEachScenery([&](const SceneryItem& item) {
+        const std::array<int, 2>& batch = sceneryBatches_[static_cast<size_t>(item.kind)];
+        if (batch[0] < 0) return;
+        float d = distance(item.position, camera);
+        if (d >= kSceneryFar) return;
+        float fade = std::clamp((kSceneryFar - d) / (kSceneryFar - kSceneryFadeFrom), 0.0f, 1.0f) * item.scale;
+        meshes_->addModel(batch[0], Mat4::trs(item.position, Quat::euler({0, item.yaw, 0}), {fade, fade, fade}), {1, 1, 1, 1}, 0, true, batch[1]);
+    });
+}
+
 bool SceneRenderer::findCamera(Scene& scene, float blend, Camera& out) const {
     const CameraView* view = nullptr;
     if (SceneNode* main = scene.find("Main Camera"))
@@ -428,6 +445,7 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
     collect(scene.root(), Mat4{}, blend);
     particles_.endFrame();
     terrain_->endFrame();
+    addScenery(cam.position);
 
     bool scaled = renderScale_ < 1.0f;
     WindowSize viewport = window;

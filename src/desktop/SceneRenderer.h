@@ -16,6 +16,7 @@
 #include "desktop/GpuMesh.h"
 #include "desktop/Mat4.h"
 #include "desktop/ParticleField.h"
+#include "desktop/Scenery.h"
 
 #include <string_view>
 
@@ -111,6 +112,7 @@ private:
     };
     void collect(const SceneNode& node, const Mat4& parentWorld, float blend);
     bool findCamera(Scene& scene, float blend, Camera& out) const;
+    void addScenery(Vec3 camera);
     void drawShadowPass();
     void setLighting(const GlProgram& p, const Mat4& viewProj, const Camera& cam) const;
     void drawOpaque(const Mat4& viewProj, const Camera& cam, const Frustum& view);
@@ -128,6 +130,8 @@ private:
     std::unique_ptr<RenderTarget> target_;
     float renderScale_ = 1.0f;
     bool courseFound_ = false;
+    /// Near and far model batches of each SceneryKind; −2 until looked up.
+    std::array<std::array<int, 2>, static_cast<size_t>(SceneryKind::Count)> sceneryBatches_{{{-2, -2}, {-2, -2}, {-2, -2}}};
     float cloudTime_ = 0;       ///< s, drifts the clouds
     bool timePasses_ = false;
     std::chrono::steady_clock::time_point passStart_{};  ///< the terrain knows this scene's course

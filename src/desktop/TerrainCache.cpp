@@ -18,13 +18,13 @@ void TerrainCache::visit(const SceneNode& node, const Mat4& world) {
     if (!t || !t->enabled() || t->isTrigger) return;
     auto it = std::find_if(entries_.begin(), entries_.end(), [t](const Entry& e) { return e.terrain.get() == t; });
     if (it == entries_.end()) {
-        entries_.push_back({Handle<const HeightfieldTerrain>(t), world, nullptr, {}, 1, false});
+        entries_.push_back({Handle<const HeightfieldTerrain>(t), world, nullptr, {}, 1, false, {}});
         it = entries_.end() - 1;
     }
     it->seen = true;
     if (!it->mesh || it->world.m != world.m) {
         it->world = world;
-        TerrainChunks built = buildChunks(*t, world, course_, it->cellSize);
+        TerrainChunks built = buildChunks(*t, world, course_, it->cellSize, &it->scenery);
         it->mesh = std::make_unique<GpuMesh>(built.mesh);
         it->chunks = std::move(built.chunks);
         counts_.reserve(counts_.size() + it->chunks.size());
@@ -60,7 +60,8 @@ int TerrainCache::draw(const Frustum& view, Vec3 camera) {
     return calls;
 }
 
-TerrainChunks TerrainCache::buildChunks(const HeightfieldTerrain& t, const Mat4& world, const CourseLine& course, float& cellSize) {
+TerrainChunks TerrainCache::buildChunks(const HeightfieldTerrain& t, const Mat4& world, const CourseLine& course, float& cellSize,
+                                        std::vector<SceneryItem>* scenery) {
     int n = t.resolution;
     if (n < 2 || t.samples().size() != static_cast<size_t>(n) * static_cast<size_t>(n)) return {};
     HeightGrid grid;
@@ -71,6 +72,7 @@ TerrainChunks TerrainCache::buildChunks(const HeightfieldTerrain& t, const Mat4&
     grid.heights = t.samples().data();
     std::vector<GroundLook> looks = paintCourse(grid, world, course);
     grid.looks = looks.data();
+    if (scenery) *scenery = scatterScenery(grid, looks, world, static_cast<uint32_t>(t.seed));
     TerrainChunks chunks = buildTerrainChunks(grid, kChunkCells, kSkirtCells * std::max(grid.cellSizeX, grid.cellSizeZ));
     // Into world space; normals by the inverse transpose so a stretched terrain still lights right.
     Vec3 ax{world.at(0, 0), world.at(1, 0), world.at(2, 0)};

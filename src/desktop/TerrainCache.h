@@ -10,6 +10,7 @@
 
 #include "desktop/CourseTrack.h"
 #include "desktop/Frustum.h"
+#include "desktop/Scenery.h"
 #include "desktop/GpuMesh.h"
 #include "desktop/MeshBuilder.h"
 #include "platform/Handle.h"
@@ -36,7 +37,14 @@ public:
     int trianglesDrawn() const { return triangles_; }
 
     /// The terrain's chunks in world space (pure, for tests).
-    static TerrainChunks buildChunks(const HeightfieldTerrain& terrain, const Mat4& world, const CourseLine& course, float& cellSize);
+    /// With `scenery`, also scatters the terrain's trees and bushes into it.
+    static TerrainChunks buildChunks(const HeightfieldTerrain& terrain, const Mat4& world, const CourseLine& course, float& cellSize,
+                                     std::vector<SceneryItem>* scenery = nullptr);
+    /// Calls `f` with each tree and bush of the terrains in the scene.
+    template <class F> void forEachScenery(F&& f) const {
+        for (const Entry& e : entries_)
+            for (const SceneryItem& item : e.scenery) f(item);
+    }
 
 private:
     struct Entry {
@@ -46,6 +54,7 @@ private:
         std::vector<TerrainChunks::Chunk> chunks;
         float cellSize = 1;  ///< m, world
         bool seen = false;
+        std::vector<SceneryItem> scenery;
     };
     std::vector<Entry> entries_;
     std::vector<int> counts_;             ///< per visible chunk, reused

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/CourseTrack.h"
+#include "desktop/Scenery.h"
 #include "desktop/Frustum.h"
 #include "desktop/Mat4.h"
 #include "desktop/MeshBuilder.h"
@@ -199,4 +200,32 @@ TEST(CourseTrack, TheGroundNearTheCourseIsTrackThenVergeThenWild) {
     // No course, no track.
     std::vector<GroundLook> none = paintCourse(grid, Mat4{}, CourseLine{});
     EXPECT_EQ(std::count(none.begin(), none.end(), GroundLook::Wild), 41 * 41);
+}
+
+TEST(Scenery, GrowsOnTheWildGroundClearOfTheTrackAndTheSameForTheSameSeed) {
+    // 121 × 121 samples 2.5 m apart; the course runs along z at x = 0; the east third is a steep bank.
+    constexpr int kN = 121;
+    std::vector<float> heights(kN * kN, 0.0f);
+    for (int r = 0; r < kN; ++r)
+        for (int c = 80; c < kN; ++c) heights[static_cast<size_t>(r * kN + c)] = static_cast<float>(c - 80) * 2.0f;
+    HeightGrid grid;
+    grid.columns = grid.rows = kN;
+    grid.cellSizeX = grid.cellSizeZ = 2.5f;
+    grid.origin = {-150, 0, -150};
+    grid.heights = heights.data();
+    CourseLine course;
+    course.points = {{0, 0, -160}, {0, 0, 160}};
+    std::vector<GroundLook> looks = paintCourse(grid, Mat4{}, course);
+    std::vector<SceneryItem> items = scatterScenery(grid, looks, Mat4{}, 7);
+    ASSERT_GT(items.size(), 100u);
+    float clear = CourseLine::kTrackHalfWidth + CourseLine::kVergeWidth + SceneryRules::kClearOfTrackCells * grid.cellSizeX - grid.cellSizeX;
+    for (const SceneryItem& item : items) {
+        EXPECT_GT(std::fabs(item.position.x), clear) << "on or by the track";
+        EXPECT_LT(item.position.x, 50.0f) << "on the steep bank";
+        EXPECT_NEAR(item.position.y, 0.0f, 0.2f) << "standing on the ground";
+    }
+    std::vector<SceneryItem> again = scatterScenery(grid, looks, Mat4{}, 7);
+    ASSERT_EQ(again.size(), items.size());
+    EXPECT_EQ(again[5].position.x, items[5].position.x);
+    EXPECT_NE(scatterScenery(grid, looks, Mat4{}, 8).size(), items.size());
 }
