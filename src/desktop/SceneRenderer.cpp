@@ -260,6 +260,7 @@ void SceneRenderer::collect(const SceneNode& node, const Mat4& parentWorld, floa
 
 void SceneRenderer::addScenery(Vec3 camera) {
     static constexpr const char* kNodes[][2] = {{"Pine", "PineFar"}, {"Broadleaf", "BroadleafFar"}, {"Bush", "Bush"}};
+    if (!terrain_->hasScenery()) return;  // no terrain, no trees: a scene without props.glb is fine
     if (sceneryBatches_[0][0] == -2)
         for (size_t k = 0; k < sceneryBatches_.size(); ++k)
             for (size_t lod = 0; lod < 2; ++lod) sceneryBatches_[k][lod] = models_->find("props.glb", kNodes[k][lod]);

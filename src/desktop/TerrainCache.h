@@ -5,6 +5,7 @@
 // drawn coarser, since a software rasteriser pays for every triangle. Terrains that leave the
 // scene are dropped at the end of the frame.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     /// With `scenery`, also scatters the terrain's trees and bushes into it.
     static TerrainChunks buildChunks(const HeightfieldTerrain& terrain, const Mat4& world, const CourseLine& course, float& cellSize,
                                      std::vector<SceneryItem>* scenery = nullptr);
+    bool hasScenery() const {
+        return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.scenery.empty(); });
+    }
     /// Calls `f` with each tree and bush of the terrains in the scene.
     template <class F> void forEachScenery(F&& f) const {
         for (const Entry& e : entries_)
