@@ -28,6 +28,7 @@ constexpr float kStoppedSpeed = 0.05f; ///< m/s
 constexpr float kSlideLimit = 0.5f;    ///< m a braked vehicle may move on a side slope
 constexpr float kTippedDegrees = 20;   ///< body roll beyond the ground's that counts as tipped
 constexpr float kWalkingPace = 2;      ///< m/s of the turning-circle run
+constexpr float kRollTableG = 0.3f;    ///< side force of the roll measurement: below every tipping point
 constexpr int kStrips = 25;
 constexpr float kStripLength = 4, kStripWidth = 40, kStripProud = 0.002f;  ///< m
 
@@ -273,6 +274,14 @@ float VehicleProving::steepestSideSlope(const std::string& prefab, float resolut
 float VehicleProving::tiltThreshold(const std::string& prefab, float resolution) {
     const float degrees = bisect(0, 70, resolution, [&](float d) { return holdsSideSlope(prefab, d, kTiltTableGrip); });
     return std::tan(degrees * kDegToRad);
+}
+
+float VehicleProving::rollPerG(const std::string& prefab) {
+    const Ground g{.roll = std::atan(kRollTableG) * kRadToDeg, .grip = kTiltTableGrip};
+    if (!start(prefab, g)) return -1;
+    game_->runtime().input().setKey(Key::Space, true);
+    steps(stepsFor(kHoldTime + 1), [] {});
+    return tiltFromGround(*vehicleNode(), g) / kRollTableG;
 }
 
 float VehicleProving::turningCircle(const std::string& prefab) {

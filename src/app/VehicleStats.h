@@ -79,6 +79,8 @@ public:
     float steepestSideSlope(const std::string& prefab, float resolution);
     /// Lateral acceleration in g at which the vehicle tips on a tilt table that never lets it slide.
     float tiltThreshold(const std::string& prefab, float resolution);
+    /// Degrees the body leans on its suspension per g of side force, on a tilt table of 0.3 g.
+    float rollPerG(const std::string& prefab);
     /// m, diameter of the outer front wheel's path at full lock and walking pace.
     float turningCircle(const std::string& prefab);
     /// m the centre of mass rises above its height before a log of `diameter` m, crossed at `kmh`.

@@ -92,6 +92,7 @@ Json measure(VehicleProving& proving, const GarageVehicle& v, const Options& o) 
                           {"climb_deg", figure(proving.steepestClimb(v.prefab, o.resolution), 0.1)},
                           {"side_slope_deg", figure(proving.steepestSideSlope(v.prefab, o.resolution), 0.1)},
                           {"tilt_g", figure(proving.tiltThreshold(v.prefab, o.resolution / 2), 0.01)},
+                          {"roll_deg_per_g", figure(proving.rollPerG(v.prefab), 0.1)},
                           {"turning_circle_m", figure(proving.turningCircle(v.prefab), 0.1)}};
     Json lift = Json::object();
     for (int kmh : kLogSpeeds)
@@ -103,11 +104,12 @@ Json measure(VehicleProving& proving, const GarageVehicle& v, const Options& o) 
 
 void printRow(int number, const Json& r) {
     const Json& lift = r["log_lift_m"];
-    std::printf("| %d | %s | %.0f | %.0f | %s | %s | %s | %s / %s / %s | %s | %s | %s | %s | %s / %s / %s |\n", number,
+    std::printf("| %d | %s | %.0f | %.0f | %s | %s | %s | %s / %s / %s | %s | %s | %s | %s | %s | %s / %s / %s |\n", number,
                 r["name"].get<std::string>().c_str(), r["mass_kg"].get<double>(), r["power_kw"].get<double>(),
                 cell(r["t0_50_s"], 2).c_str(), cell(r["t0_100_s"], 1).c_str(), cell(r["top_kmh"], 1).c_str(),
                 cell(r["stop50_m"], 1).c_str(), cell(r["stop80_m"], 1).c_str(), cell(r["stop50_noabs_m"], 1).c_str(),
                 cell(r["climb_deg"], 1).c_str(), cell(r["side_slope_deg"], 1).c_str(), cell(r["tilt_g"], 2).c_str(),
+                cell(r["roll_deg_per_g"], 1).c_str(),
                 cell(r["turning_circle_m"], 1).c_str(), cell(lift["20"], 2).c_str(), cell(lift["40"], 2).c_str(),
                 cell(lift["60"], 2).c_str());
 }
@@ -126,8 +128,8 @@ int main(int argc, char** argv) {
     VehicleProving proving(o.assets);
     if (!o.json) {
         std::printf("| # | Vehicle | Mass kg | Power kW | 0-50 km/h s | 0-100 km/h s | Top km/h | Stop 50 / 80 / 50 no "
-                    "ABS m | Climb deg | Side slope deg | Tilt g | Turning circle m | Log lift 20 / 40 / 60 km/h m |\n");
-        std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+                    "ABS m | Climb deg | Side slope deg | Tilt g | Roll deg/g | Turning circle m | Log lift 20 / 40 / 60 km/h m |\n");
+        std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     }
     Json rows = Json::array();
     int failures = 0;
