@@ -22,6 +22,7 @@
 #include "play/GameplayScript.h"
 #include "play/LevelManager.h"
 #include "play/LifterHanlderScript.h"
+#include "play/ParkingPositionScript.h"
 #include "play/SmoothLookAt.h"
 #include "play/HealthBarTint.h"
 #include "play/HoldButton.h"
@@ -153,6 +154,26 @@ void cameraSlots(const LintScene& s, LintProblems& p) {
     }
 }
 
+// The passenger count is shared by every active bay, so a level's bays open one after another:
+// one active when the level loads, each other one opened by the bay before it.
+void baysInTurn(const LintScene& s, LintProblems& p) {
+    std::vector<const SceneNode*> bays, opened;
+    for (SceneNode* n : s.nodes)
+        if (const ParkingPositionScript* bay = n->getComponent<ParkingPositionScript>()) {
+            bays.push_back(n);
+            if (bay->nextBay) opened.push_back(bay->nextBay.get());
+        }
+    const SceneNode* firstActive = nullptr;
+    for (const SceneNode* bay : bays) {
+        const bool isOpened = std::find(opened.begin(), opened.end(), bay) != opened.end();
+        if (bay->activeSelf() && firstActive)
+            p.report(bay, "active", "a second bay open with " + firstActive->path() +
+                                        ": the first stop's third passenger releases it too");
+        else if (bay->activeSelf()) firstActive = bay;
+        else if (!isOpened) p.report(bay, "active", "no bay's nextBay opens it: its stop can never be served");
+    }
+}
+
 // A lift moves only for the vehicles the handler knows; every roster vehicle needs its own.
 void vehicleLifts(const LintScene& s, LintProblems& p) {
     const SceneNode* rosterNode = s.carrier<OffRoadVehicleManager>();
@@ -236,6 +257,7 @@ constexpr LintRule kRules[] = {
     {"drive trains: a motor axle and a power curve up to the top rpm", driveTrains},
     {"scene contract: the names and tags the components look up", sceneContract},
     {"camera slots: every roster vehicle on every chase camera", cameraSlots},
+    {"bays: a level's passenger bays open one after another", baysInTurn},
     {"lifts: every roster vehicle's own lift in the lift handler", vehicleLifts},
     {"gauges: speed, gear, rpm, AWD/ABS lamps and health on every level canvas", gauges},
     {"button targets: every bound call and scene link resolves", buttonTargets},

@@ -44,6 +44,9 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
         "Chase: /Roster/Vehicle 1: Gameplay Handler: no node of this name",
         // on a phone build the pedal and the brake overlap
         "Chase (touch): /Canvas/Controls/Pedal: UiRect: overlaps /Canvas/Controls/Brake",
+        // the first stop's third passenger would release the second bay; the third never opens
+        "Chase: /Bay 2: active: a second bay open with /Bay 1",
+        "Chase: /Bay 3: active: no bay's nextBay opens it",
         // the second vehicle's lift buttons would move nothing
         "Chase: /Lift Handler: vehicleLifters: no lift for vehicle 2",
         // a link to a scene the index lacks, a call to a component its target lacks
@@ -55,7 +58,7 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
         // a level with no way home, a screen no menu leads to
         "Broken: (scene): flow: no way from this scene back to MainMenu",
         "Lost: (scene): flow: no way to this scene from MainMenu",
-        "offroad-lint: 5 scenes, 20 problems",
+        "offroad-lint: 5 scenes, 22 problems",
     };
     for (const char* line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("Broken: /Menu: Loading"), std::string::npos) << r.out;
