@@ -24,6 +24,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Log.h"
+#include "platform/PhysicsBody.h"
+#include "platform/Scene.h"
+#include "platform/SceneNode.h"
 #include "platform/UiCanvas.h"
 
 namespace {
@@ -145,6 +148,8 @@ std::string DesktopGame::start() {
         controlsPage_->close();
         settingsScreen_->close();
         screenPause_.forget();
+        vehicleBody_.reset();
+        jolts_.reset();
     };
     WindowSize size = window_->drawableSize();
     UiCanvas::setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
@@ -314,6 +319,24 @@ void DesktopGame::toggleScreen(bool settings) {
     updateScreens();
 }
 
+void DesktopGame::rumbleJolts(Scene& scene, float dt) {
+    if (!input_->hasController() || settings_.rumble <= 0) return;
+    SceneNode* body = vehicleBody_.get();
+    if (!body || !body->activeInHierarchy()) {
+        body = scene.findWithTag("Player");
+        while (body && !body->getComponent<PhysicsBody>()) body = body->parent();
+        vehicleBody_ = body;
+        jolts_.reset();
+        if (!body) return;
+    }
+    if (parts_.runtime.clock().timeScale() == 0) {
+        jolts_.reset();
+        return;
+    }
+    if (std::optional<RumblePulse> p = jolts_.update(body->getComponent<PhysicsBody>()->velocity(), dt))
+        input_->rumble(p->strength * settings_.rumble, p->ms);
+}
+
 void DesktopGame::updateScreens() {
     float raw = 0, steering = input_->padSteering(raw);
     settingsScreen_->update(raw, steering);
@@ -382,6 +405,7 @@ bool DesktopGame::frame(Screenshot* capture) {
     if (rt.quitRequested()) quit_ = true;
 
     Scene* scene = rt.scene();
+    if (scene) rumbleJolts(*scene, dt);
     parts_.system.stepBlend().update(rt.clock().time());
     if (scene) renderer_->render(*scene, parts_.system.stepBlend().blend(), size, rt.clock().deltaTime());
 

@@ -14,9 +14,11 @@
 
 #include "desktop/DesktopSettings.h"
 #include "desktop/FrameStats.h"
+#include "desktop/JoltRumble.h"
 #include "desktop/ScreenPause.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/UiDrawer.h"
+#include "platform/Handle.h"
 
 class AdOverlay;
 class AudioDevice;
@@ -27,6 +29,8 @@ class InputMapper;
 class LocalAdService;
 class PictureLibrary;
 class Runtime;
+class Scene;
+class SceneNode;
 class SettingsScreen;
 class VehicleStage;
 class UiSystem;
@@ -84,6 +88,7 @@ private:
     /// Opens or closes the controls page or the settings screen, holding the game meanwhile.
     void toggleScreen(bool settings);
     void updateScreens();
+    void rumbleJolts(Scene& scene, float dt);
     void saveScreenshot();
     Vec2 toScreen(int x, int y) const;
 
@@ -102,6 +107,8 @@ private:
     std::unique_ptr<SettingsScreen> settingsScreen_;
     std::unique_ptr<ControlsPage> controlsPage_;
     ScreenPause screenPause_;
+    JoltRumble jolts_;
+    Handle<SceneNode> vehicleBody_;  ///< the player's vehicle, whose jolts rumble the controller
     FrameStats frameStats_;
     PointerView pointer_;
     ImFont* uiFont_ = nullptr;

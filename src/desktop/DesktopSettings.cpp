@@ -116,7 +116,7 @@ void readBindings(Reader& r, DesktopSettings& s) {
     }
 }
 
-/// "controller": {"deadZone", "sensitivity", "linearity", "bindings": {action: input}}.
+/// "controller": {"deadZone", "sensitivity", "linearity", "rumble", "bindings": {action: input}}.
 /// A file from before the controller settings has none, and keeps the defaults.
 void readController(Reader& r, DesktopSettings& s) {
     const json* v = r.field("controller");
@@ -129,6 +129,7 @@ void readController(Reader& r, DesktopSettings& s) {
     c.number("deadZone", s.stick.deadZone, 0, 0.5);
     c.number("sensitivity", s.stick.sensitivity, 0.5, 2);
     c.number("linearity", s.stick.linearity, 1, 3);
+    c.unitFloat("rumble", s.rumble);
     const json* b = c.field("bindings");
     if (!b) return;
     if (!b->is_object()) {
@@ -215,7 +216,7 @@ std::string saveDesktopSettings(const fs::path& file, const DesktopSettings& s) 
         pad[std::string(padActionInfo(action).id)] = PadBindings::inputId(s.pad.input(action));
     }
     doc["controller"] = {{"deadZone", s.stick.deadZone}, {"sensitivity", s.stick.sensitivity},
-                         {"linearity", s.stick.linearity}, {"bindings", pad}};
+                         {"linearity", s.stick.linearity}, {"rumble", s.rumble}, {"bindings", pad}};
 
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);

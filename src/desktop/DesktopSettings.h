@@ -25,6 +25,7 @@ struct DesktopSettings {
     KeyBindings bindings = KeyBindings::defaults();
     PadBindings pad = PadBindings::defaults();  ///< the game controller's buttons and axes
     StickShape stick;                           ///< steering from the controller's stick
+    float rumble = 1.0f;                        ///< controller rumble on knocks, landings and crashes, 0 … 1
 
     bool operator==(const DesktopSettings&) const = default;
 };

@@ -148,6 +148,12 @@ void InputMapper::holdBackPressedPad() {
             heldBackAxes_[static_cast<size_t>(a)] = true;
 }
 
+void InputMapper::rumble(float strength, int ms) {
+    if (!controller_ || strength <= 0 || ms <= 0) return;
+    auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    SDL_GameControllerRumble(controller_, level, level, static_cast<Uint32>(ms));  // a pad without motors ignores it
+}
+
 bool InputMapper::takeNavDeviceUsed() {
     bool used = navDeviceUsed_;
     navDeviceUsed_ = false;

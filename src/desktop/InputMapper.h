@@ -51,6 +51,8 @@ public:
     /// Ignores every controller button and axis now pressed until it is released (the press
     /// a rebinding took must not also reach the game or the menu).
     void holdBackPressedPad();
+    /// Rumbles the controller, if it can: `strength` 0 … 1 for `ms` milliseconds.
+    void rumble(float strength, int ms);
     bool hasController() const { return controller_ != nullptr; }
     void setTouchMode(bool on) { touch_ = on; input_.setPhoneBuild(on); }
 

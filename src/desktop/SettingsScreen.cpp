@@ -156,6 +156,8 @@ void SettingsScreen::buildTab(ScreenBuilder& b, SceneNode& area) {
                 UiButton& button = b.button(area, "Pedals Switch", {190, at}, {300, 44}, text(), id, 24);
                 shown_.push_back({&button, Handle<TextLabel>(), text});
             }
+            stepper(b, area, next(), "Rumble", [&s] { return percent(s.rumble); },
+                    [&s](int d) { s.rumble = stepped(s.rumble, d, 0.1f, 0, 1); });
             // Live preview: the stick as it is, and the steering the game gets from it.
             for (int bar = 0; bar < 2; ++bar) {
                 float at = next();
@@ -172,6 +174,7 @@ void SettingsScreen::buildTab(ScreenBuilder& b, SceneNode& area) {
             }
             wide("Restore Controller", "Restore defaults", [&s] {
                 s.stick = StickShape{};
+                s.rumble = 1;
             });
             break;
         }

@@ -14,6 +14,7 @@
 #include "desktop/ControlsPage.h"
 #include "desktop/DesktopSettings.h"
 #include "desktop/InputMapper.h"
+#include "desktop/JoltRumble.h"
 #include "desktop/ScreenPause.h"
 #include "desktop/SettingsScreen.h"
 #include "engine/ui/UiSystem.h"
@@ -49,6 +50,32 @@ TEST(StickShape, DeadZoneThenRescaleCurveAndGain) {
         {{0.0f, 0.5f, 1}, 0.5f, 0.25f, "a low sensitivity"},
     };
     for (const Case& c : cases) EXPECT_NEAR(shapeStick(c.raw, c.shape), c.expected, 1e-5f) << c.why;
+}
+
+TEST(JoltRumble, KnocksLandingsAndCrashesRumbleByHowHardTheyAre) {
+    // Rows: the vehicle's velocity (m/s) over three frames, and what the last frame feels.
+    struct Case {
+        Vec3 v[3];
+        float strength;  ///< 0: no pulse
+        const char* why;
+    } cases[] = {
+        {{{0, 0, 10}, {0, 0, 10.2f}, {0.3f, 0, 10}}, 0, "driving on: nothing"},
+        {{{0, 0, 10}, {0, 0, 10}, {0, 0, 7.6f}}, 0.4f, "a knock: 2.4 m/s lost at once"},
+        {{{0, -5, 8}, {0, -6, 8}, {0, -0.6f, 8}}, 0.9f, "a landing after a fall, capped below a crash"},
+        {{{0, -1, 8}, {0, -1.5f, 8}, {0, 0.4f, 8}}, 0, "a bump, not a fall"},
+        {{{0, 0, 14}, {0, 0, 14}, {0, 1, 6}}, 1.0f, "a crash"},
+    };
+    for (const Case& c : cases) {
+        JoltRumble r;
+        r.update(c.v[0], 1.0f / 60);
+        r.update(c.v[1], 1.0f / 60);
+        std::optional<RumblePulse> p = r.update(c.v[2], 1.0f / 60);
+        EXPECT_NEAR(p ? p->strength : 0, c.strength, 1e-4f) << c.why;
+    }
+    JoltRumble r;
+    r.update({0, 0, 10}, 1.0f / 60);
+    ASSERT_TRUE(r.update({0, 0, 7}, 1.0f / 60));
+    EXPECT_FALSE(r.update({0, 0, 10}, 1.0f / 60)) << "a moment's quiet after a pulse";
 }
 
 TEST(PadBindings, ABoundInputMovesAndTheOldOwnerIsNamed) {
