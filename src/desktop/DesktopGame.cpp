@@ -256,6 +256,7 @@ void DesktopGame::handleEvent(const SDL_Event& e) {
 
 void DesktopGame::applyRenderScale() {
     renderer_->setRenderScale(settings_.renderScale > 0 ? settings_.renderScale : softwareGl_ ? kSoftwareRenderScale : 1.0f);
+    renderer_->setViewAdjust({settings_.cameraDistance, settings_.cameraHeight, settings_.fovOffset});
 }
 
 void DesktopGame::applySettings(const DesktopSettings& before) {

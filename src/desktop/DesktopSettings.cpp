@@ -188,6 +188,16 @@ SettingsLoad loadDesktopSettings(const fs::path& file) {
     }
     readBindings(r, s);
     readController(r, s);
+    if (const json* v = r.field("camera")) {
+        if (v->is_object()) {
+            Reader c = r.nested(*v, "camera");
+            c.number("distance", s.cameraDistance, -2, 8);
+            c.number("height", s.cameraHeight, -1, 4);
+            c.number("fieldOfView", s.fovOffset, -10, 30);
+        } else {
+            r.warn("camera", "an object");
+        }
+    }
     return result;
 }
 
@@ -215,6 +225,7 @@ std::string saveDesktopSettings(const fs::path& file, const DesktopSettings& s) 
         auto action = static_cast<PadAction>(i);
         pad[std::string(padActionInfo(action).id)] = PadBindings::inputId(s.pad.input(action));
     }
+    doc["camera"] = {{"distance", s.cameraDistance}, {"height", s.cameraHeight}, {"fieldOfView", s.fovOffset}};
     doc["controller"] = {{"deadZone", s.stick.deadZone}, {"sensitivity", s.stick.sensitivity},
                          {"linearity", s.stick.linearity}, {"rumble", s.rumble}, {"bindings", pad}};
 

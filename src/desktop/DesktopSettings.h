@@ -25,6 +25,9 @@ struct DesktopSettings {
     KeyBindings bindings = KeyBindings::defaults();
     PadBindings pad = PadBindings::defaults();  ///< the game controller's buttons and axes
     StickShape stick;                           ///< steering from the controller's stick
+    float cameraDistance = 0;                   ///< m further back than the game's chase camera, −2 … 8
+    float cameraHeight = 0;                     ///< m higher than the game's chase camera, −1 … 4
+    float fovOffset = 0;                        ///< degrees added to the field of view, −10 … 30
     float rumble = 1.0f;                        ///< controller rumble on knocks, landings and crashes, 0 … 1
 
     bool operator==(const DesktopSettings&) const = default;

@@ -283,7 +283,7 @@ bool SceneRenderer::findCamera(Scene& scene, float blend, Camera& out) const {
     const SceneNode& cam = view->node();
     out.position = cam.position();
     out.rotation = cam.rotation();
-    out.fov = std::clamp(view->fieldOfView, 5.0f, 170.0f);
+    out.fov = std::clamp(view->fieldOfView + adjust_.fovOffset, 5.0f, 170.0f);
     out.nearClip = std::max(view->nearClip, 0.01f);
     out.farClip = std::max(view->farClip, out.nearClip + 1.0f);
     out.clear = view->clearColor;
@@ -302,7 +302,17 @@ bool SceneRenderer::findCamera(Scene& scene, float blend, Camera& out) const {
     }
     const SceneNode* player = scene.findWithTag("Player");
     while (player && !bodyOf(*player)) player = player->parent();
-    if (player) out.position += bodyOf(*player)->interpolatedPose(blend).position - player->position();
+    if (!player) return true;
+    out.position += bodyOf(*player)->interpolatedPose(blend).position - player->position();
+    if (adjust_.distance != 0 || adjust_.height != 0) {
+        // Back and up from where the game put it, still looking at the point it looked at
+        // beside the vehicle.
+        Vec3 forward = out.rotation * Vec3::forward();
+        Vec3 look = out.position + forward * (player->position() - cam.position()).length();
+        out.position = out.position - forward * adjust_.distance + Vec3{0, adjust_.height, 0};
+        Vec3 along = look - out.position;
+        if (along.length() > 0.1f) out.rotation = Quat::lookRotation(along * (1.0f / along.length()));
+    }
     return true;
 }
 

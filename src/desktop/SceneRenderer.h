@@ -101,6 +101,14 @@ public:
     size_t modelFailures() const;
     /// The 3D view's resolution as a share of the window's (0.25 … 1); the UI is not scaled.
     void setRenderScale(float scale);
+    /// The player's own view of a camera that follows the vehicle: further back, higher, wider.
+    struct ViewAdjust {
+        float distance = 0;   ///< m further back along the view
+        float height = 0;     ///< m higher, still looking at the same point
+        float fovOffset = 0;  ///< degrees added to the field of view
+        bool operator==(const ViewAdjust&) const = default;
+    };
+    void setViewAdjust(const ViewAdjust& adjust) { adjust_ = adjust; }
     Lighting lighting;
 
 private:
@@ -129,6 +137,7 @@ private:
     std::unique_ptr<ModelLibrary> models_;
     std::unique_ptr<RenderTarget> target_;
     float renderScale_ = 1.0f;
+    ViewAdjust adjust_;
     bool courseFound_ = false;
     /// Near and far model batches of each SceneryKind; −2 until looked up.
     std::array<std::array<int, 2>, static_cast<size_t>(SceneryKind::Count)> sceneryBatches_{{{-2, -2}, {-2, -2}, {-2, -2}}};

@@ -255,6 +255,13 @@ void SettingsScreen::buildTab(ScreenBuilder& b, SceneNode& area) {
                             if (scales[i] == s.renderScale) at = i;
                         s.renderScale = scales[std::clamp(at + d, 0, 3)];
                     });
+            auto metres = [](float v) { return (v > 0 ? "+" : "") + fixed(v, 1) + " m"; };
+            stepper(b, area, next(), "Camera distance", [&s, metres] { return metres(s.cameraDistance); },
+                    [&s](int d) { s.cameraDistance = stepped(s.cameraDistance, d, 0.5f, -2, 8); });
+            stepper(b, area, next(), "Camera height", [&s, metres] { return metres(s.cameraHeight); },
+                    [&s](int d) { s.cameraHeight = stepped(s.cameraHeight, d, 0.5f, -1, 4); });
+            stepper(b, area, next(), "Field of view", [&s] { return (s.fovOffset > 0 ? "+" : "") + std::to_string(static_cast<int>(s.fovOffset)) + " deg"; },
+                    [&s](int d) { s.fovOffset = stepped(s.fovOffset, d, 5, -10, 30); });
             toggle("Fullscreen (F11)", s.fullscreen);
             toggle("Vertical sync", s.vsync);
             toggle("Frame-time overlay (F3)", s.frameStats);

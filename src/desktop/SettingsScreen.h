@@ -1,7 +1,7 @@
 #pragma once
 // The settings screen (F2, the controller's Back): a game screen with tabs for the controller
 // (dead zone, steering sensitivity with a live preview, response curve, pedals on the triggers
-// or a stick, rumble), the controller's buttons, the keys, the display and sound. Every change
+// or a stick, rumble), the controller's buttons, the keys, the display and camera, and sound. Every change
 // applies at once and is saved. Rebinding: press the action, then the new key or controller
 // input; one that was bound elsewhere moves here, and the screen says which action lost it.
 

@@ -117,14 +117,20 @@ protected:
 
 TEST_F(ControllerRebinding, ARebindingIsStoredAndDrivesAfterARestart) {
     fs::path file = dir / "settings.json";
-    {
-        // The player binds the handbrake to the right shoulder.
-        DesktopSettings s;
-        s.pad.bind(PadAction::Handbrake, {PadInput::Kind::Button, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER});
-        ASSERT_EQ(saveDesktopSettings(file, s), "");
-    }
+    // The player binds the handbrake to the right shoulder (and sets the rest of the
+    // controller and camera page).
+    DesktopSettings chosen;
+    chosen.pad.bind(PadAction::Handbrake, {PadInput::Kind::Button, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER});
+    chosen.pad.pedalsOn(true);
+    chosen.stick = {0.25f, 1.5f, 2.0f};
+    chosen.rumble = 0.5f;
+    chosen.cameraDistance = 3;
+    chosen.cameraHeight = 1.5f;
+    chosen.fovOffset = 10;
+    ASSERT_EQ(saveDesktopSettings(file, chosen), "");
     SettingsLoad loaded = loadDesktopSettings(file);  // the next start
     EXPECT_TRUE(loaded.warnings.empty());
+    EXPECT_EQ(loaded.settings, chosen);
     SDL_Joystick* pad = attach();
     InputState input;
     InputMapper mapper(input);
