@@ -125,6 +125,7 @@ std::string DesktopGame::start() {
     controlsPage_ = std::make_unique<ControlsPage>();
     audio_ = std::make_unique<AudioDevice>();
     audio_->setMasterVolume(settings_.masterVolume);
+    renderer_->cameraShake = settings_.cameraShake;
     input_ = std::make_unique<InputMapper>(parts_.runtime.input());
     input_->setBindings(settings_.bindings);
     input_->setPad(settings_.pad, settings_.stick);
@@ -269,6 +270,7 @@ void DesktopGame::applySettings(const DesktopSettings& before) {
         if (!warning.empty()) logWarning(warning);
     }
     audio_->setMasterVolume(settings_.masterVolume);
+    renderer_->cameraShake = settings_.cameraShake;
     input_->setBindings(settings_.bindings);
     input_->setPad(settings_.pad, settings_.stick);
     input_->setTouchMode(settings_.touchMode || options_.touch);

@@ -178,6 +178,7 @@ SettingsLoad loadDesktopSettings(const fs::path& file) {
     r.boolean("fullscreen", s.fullscreen);
     r.boolean("vsync", s.vsync);
     r.unitFloat("masterVolume", s.masterVolume);
+    r.unitFloat("cameraShake", s.cameraShake);
     r.boolean("touchMode", s.touchMode);
     r.boolean("adverts", s.adverts);
     r.boolean("frameStats", s.frameStats);
@@ -208,6 +209,7 @@ std::string saveDesktopSettings(const fs::path& file, const DesktopSettings& s) 
     doc["fullscreen"] = s.fullscreen;
     doc["vsync"] = s.vsync;
     doc["masterVolume"] = s.masterVolume;
+    doc["cameraShake"] = s.cameraShake;
     doc["touchMode"] = s.touchMode;
     doc["adverts"] = s.adverts;
     doc["frameStats"] = s.frameStats;

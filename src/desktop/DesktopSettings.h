@@ -18,6 +18,7 @@ struct DesktopSettings {
     bool fullscreen = false;
     bool vsync = true;
     float masterVolume = 0.8f;   ///< 0 … 1
+    float cameraShake = 1.0f;    ///< 0 … 1, how much a landing shakes the view
     bool touchMode = false;      ///< on-screen controls and emulated tilt, as on a phone
     bool adverts = true;         ///< house adverts between runs
     bool frameStats = false;     ///< the frame-time overlay (F3)

@@ -60,6 +60,13 @@ void ParticleField::spawn(const ParticleSource& s, Vec3 position, Vec3 forward) 
     alive_[slot] = 1;
 }
 
+void ParticleField::throwOne(Vec3 position, Vec3 velocity, Color color, float size, float lifetime) {
+    if (freeCount_ == 0) return;
+    uint32_t slot = freeList_[--freeCount_];
+    particles_[slot] = {position, velocity, color, 0.0f, std::max(lifetime, 0.05f), std::max(size, 0.01f)};
+    alive_[slot] = 1;
+}
+
 void ParticleField::endFrame() {
     // Forget sources that left the view; their particles live on.
     for (size_t i = 0; i < sourceCount_;) {

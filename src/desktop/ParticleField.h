@@ -41,6 +41,8 @@ public:
     void beginFrame(float dt);
     /// A source seen this frame at its node's world pose (position, forward).
     void emit(const ParticleSource& source, Vec3 position, Vec3 forward);
+    /// One particle thrown from `position` (dust off a wheel).
+    void throwOne(Vec3 position, Vec3 velocity, Color color, float size, float lifetime);
     /// Ages and moves every particle and forgets sources not seen this frame.
     void endFrame();
 

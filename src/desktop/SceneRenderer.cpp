@@ -1,6 +1,7 @@
 #include "desktop/SceneRenderer.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Visuals.h"
+#include "platform/WheelSim.h"
 
 namespace {
 
@@ -115,6 +117,7 @@ SceneRenderer::SceneRenderer(std::filesystem::path modelFolder)
       depthProgram_(std::make_unique<GlProgram>("depth", scene_shaders::kDepthVertex, scene_shaders::kDepthFragment)),
       skyProgram_(std::make_unique<GlProgram>("sky", scene_shaders::kSkyVertex, scene_shaders::kSkyFragment)),
       spriteProgram_(std::make_unique<GlProgram>("sprite", scene_shaders::kSpriteVertex, scene_shaders::kSpriteFragment)),
+      markProgram_(std::make_unique<GlProgram>("mark", withFog(scene_shaders::kMarkVertex), scene_shaders::kMarkFragment)),
       shadow_(std::make_unique<ShadowMap>()),
       terrain_(std::make_unique<TerrainCache>()),
       meshes_(std::make_unique<MeshBatches>()),
@@ -128,6 +131,16 @@ SceneRenderer::SceneRenderer(std::filesystem::path modelFolder)
     glGenBuffers(1, &spriteBuffer_);
     spriteQuad_.setInstanceLayout(spriteBuffer_, 4, {3, 1, 4});
     skyDome_.upload(buildSkyDome());
+    markVertices_.reserve(WheelEffects::kMaxMarks * 6);
+    glGenVertexArrays(1, &markVao_);
+    glGenBuffers(1, &markBuffer_);
+    glBindVertexArray(markVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, markBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MarkVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(MarkVertex), reinterpret_cast<const void*>(offsetof(MarkVertex, alpha)));
+    glBindVertexArray(0);
     smoke_.reserve(ParticleField::kCapacity);
     glows_.reserve(256);
     groundTexture_ = makeGroundTexture();
@@ -145,6 +158,8 @@ void SceneRenderer::endPass(RenderPass pass) {
 
 SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &spriteBuffer_);
+    glDeleteBuffers(1, &markBuffer_);
+    glDeleteVertexArrays(1, &markVao_);
     glDeleteTextures(1, &groundTexture_);
 }
 
@@ -220,6 +235,7 @@ void SceneRenderer::setRenderScale(float scale) {
 
 void SceneRenderer::sceneChanged() {
     particles_.clear();
+    wheelEffects_.clear();
     terrain_->clear();
     courseFound_ = false;
 }
@@ -252,6 +268,11 @@ void SceneRenderer::collect(const SceneNode& node, const Mat4& parentWorld, floa
         if (const ParticleSource* ps = n.getComponent<ParticleSource>(); ps && ps->enabled()) {
             Vec3 origin = world.transformPoint({});
             particles_.emit(*ps, origin, (world.transformPoint(Vec3::forward()) - origin).normalized());
+        }
+        if (const WheelSim* wheel = n.getComponent<WheelSim>(); wheel && wheel->enabled()) {
+            const SceneNode* body = &n;
+            while (body && !bodyOf(*body)) body = body->parent();
+            wheelEffects_.wheel(*wheel, body && body == playerBody_, particles_);
         }
         terrain_->visit(n, world);
         collect(n, world, blend);
@@ -394,6 +415,34 @@ void SceneRenderer::drawSky(const Camera& cam, float aspect) {
     glDepthFunc(GL_LESS);
 }
 
+void SceneRenderer::drawMarks(const Mat4& viewProj, const Camera& cam) {
+    wheelEffects_.marks(markVertices_);
+    if (markVertices_.empty()) return;
+    markProgram_->use();
+    glUniformMatrix4fv(markProgram_->uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+    setVec3(markProgram_->uniform("uCameraPos"), cam.position);
+    setColor(markProgram_->uniform("uFogColor"), cam.clear);
+    glUniform1f(markProgram_->uniform("uFogDensity"), fogDensity(cam));
+    glBindBuffer(GL_ARRAY_BUFFER, markBuffer_);
+    auto bytes = static_cast<GLsizeiptr>(markVertices_.size() * sizeof(MarkVertex));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, markVertices_.data());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -2);  // on the ground, not in it
+    glBindVertexArray(markVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(markVertices_.size()));
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void SceneRenderer::drawSprites(const Mat4& viewProj, const Camera& cam) {
     particles_.sprites(smoke_);
     spriteProgram_->use();
@@ -442,12 +491,16 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
         return;
     }
     stats_.hasCamera = true;
+    cam.position += wheelEffects_.shake(cameraShake);  // from the last frame's landing
     lastCamera_ = cam;
     cloudTime_ = std::fmod(cloudTime_ + dt, 3600.0f);
 
     meshes_->clear();
     glows_.clear();
     particles_.beginFrame(dt);
+    wheelEffects_.beginFrame(dt);
+    playerBody_ = scene.findWithTag("Player");
+    while (playerBody_ && !bodyOf(*playerBody_)) playerBody_ = playerBody_->parent();
     terrain_->beginFrame();
     if (!courseFound_) {
         terrain_->setCourse(findCourse(scene));
@@ -455,6 +508,7 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
     }
     collect(scene.root(), Mat4{}, blend);
     particles_.endFrame();
+    wheelEffects_.endFrame();
     terrain_->endFrame();
     addScenery(cam.position);
 
@@ -488,6 +542,7 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
     endPass(RenderPass::Sky);
     setLighting(*meshProgram_, viewProj, cam);
     stats_.drawCalls += meshes_->drawTranslucent();
+    drawMarks(viewProj, cam);
     drawSprites(viewProj, cam);
     endPass(RenderPass::Blended);
 

@@ -17,6 +17,7 @@
 #include "desktop/Mat4.h"
 #include "desktop/ParticleField.h"
 #include "desktop/Scenery.h"
+#include "desktop/WheelEffects.h"
 
 #include <string_view>
 
@@ -110,6 +111,7 @@ public:
     };
     void setViewAdjust(const ViewAdjust& adjust) { adjust_ = adjust; }
     Lighting lighting;
+    float cameraShake = 1.0f;  ///< 0 … 1: how much a landing shakes the view
 
 private:
     struct Camera {
@@ -126,11 +128,12 @@ private:
     void drawOpaque(const Mat4& viewProj, const Camera& cam, const Frustum& view);
     void drawSky(const Camera& cam, float aspect);
     void drawSprites(const Mat4& viewProj, const Camera& cam);
+    void drawMarks(const Mat4& viewProj, const Camera& cam);
     float fogDensity(const Camera& cam) const;
     /// With pass timing on: finishes the GL's work and books the time since the last mark.
     void endPass(RenderPass pass);
 
-    std::unique_ptr<GlProgram> meshProgram_, terrainProgram_, depthProgram_, skyProgram_, spriteProgram_;
+    std::unique_ptr<GlProgram> meshProgram_, terrainProgram_, depthProgram_, skyProgram_, spriteProgram_, markProgram_;
     std::unique_ptr<ShadowMap> shadow_;
     std::unique_ptr<TerrainCache> terrain_;
     std::unique_ptr<MeshBatches> meshes_;
@@ -149,6 +152,10 @@ private:
     uint32_t spriteBuffer_ = 0, groundTexture_ = 0;
     std::vector<ParticleSprite> smoke_, glows_;
     ParticleField particles_;
+    WheelEffects wheelEffects_;
+    std::vector<MarkVertex> markVertices_;
+    uint32_t markVao_ = 0, markBuffer_ = 0;
+    const SceneNode* playerBody_ = nullptr;  ///< the driven vehicle this frame
     RenderStats stats_;
     Camera lastCamera_;
 };

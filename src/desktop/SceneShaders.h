@@ -189,6 +189,30 @@ void main() {
 }
 )";
 
+// Skid marks: dark strips on the ground, fading with age (alpha) and into the fog.
+constexpr const char* kMarkVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in float aAlpha;
+uniform mat4 uViewProj;
+out float vAlpha;
+out float vFog;
+void main() {
+    vAlpha = aAlpha;
+    vFog = fogAt(aPos);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kMarkFragment = R"(#version 330 core
+uniform vec3 uFogColor;
+in float vAlpha;
+in float vFog;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(vec3(0.1, 0.085, 0.07), uFogColor, vFog), vAlpha * (1.0 - vFog));
+}
+)";
+
 constexpr const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in vec3 iCenter;

@@ -271,6 +271,8 @@ void SettingsScreen::buildTab(ScreenBuilder& b, SceneNode& area) {
         case Tab::Count: {
             stepper(b, area, next(), "Master volume", [&s] { return percent(s.masterVolume); },
                     [&s](int d) { s.masterVolume = stepped(s.masterVolume, d, 0.1f, 0, 1); });
+            stepper(b, area, next(), "Landing shake", [&s] { return percent(s.cameraShake); },
+                    [&s](int d) { s.cameraShake = stepped(s.cameraShake, d, 0.25f, 0, 1); });
             toggle("Touch mode", s.touchMode);
             toggle("Adverts", s.adverts);
             break;

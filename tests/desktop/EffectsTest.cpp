@@ -6,6 +6,8 @@
 #include "desktop/ParticleField.h"
 #include "desktop/PictureLibrary.h"
 #include "desktop/SoundSynth.h"
+#include "desktop/WheelEffects.h"
+#include "platform/WheelSim.h"
 #include "platform/Feedback.h"
 
 TEST(ParticleField, EmitsAtTheSourceRateAndAgesInGameTime) {
@@ -94,4 +96,72 @@ TEST(PictureLibrary, EveryNamedPictureIsPainted) {
     PaintedImage img;
     EXPECT_FALSE(paintPicture("vehicle_9", img));  // there are eight
     EXPECT_FALSE(paintPicture("no such picture", img));
+}
+
+namespace {
+/// Drives `wheel` along +z at `speed` m/s for `seconds` with `slip`, grounded or not.
+void roll(WheelEffects& fx, ParticleField& dust, WheelSim& wheel, Vec3& at, float speed, float slip, bool grounded, float seconds,
+          bool player = false) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) {
+        at.z += speed / 60;
+        wheel.setState(speed / (2 * kPi * wheel.radius) * 60, grounded);
+        wheel.setPose(at + Vec3{0, wheel.radius, 0}, Quat{});
+        wheel.setContact(at, Vec3::up(), slip, 0);
+        dust.beginFrame(1.0f / 60);
+        fx.beginFrame(1.0f / 60);
+        fx.wheel(wheel, player, dust);
+        fx.endFrame();
+        dust.endFrame();
+    }
+}
+}  // namespace
+
+TEST(WheelEffects, ASlidingWheelLeavesMarksThatFadeARollingOneOnlyDust) {
+    WheelEffects fx;
+    ParticleField dust;
+    WheelSim wheel;
+    Vec3 at{};
+    std::vector<MarkVertex> marks;
+    marks.reserve(WheelEffects::kMaxMarks * 6);
+
+    roll(fx, dust, wheel, at, 15, 0.05f, true, 1.0f);  // rolling fast, gripping
+    fx.marks(marks);
+    EXPECT_TRUE(marks.empty());
+    EXPECT_GT(dust.liveCount(), 10u);
+
+    roll(fx, dust, wheel, at, 8, 0.6f, true, 1.0f);  // sliding 8 m
+    fx.marks(marks);
+    ASSERT_FALSE(marks.empty());
+    for (const MarkVertex& v : marks) {
+        EXPECT_NEAR(v.position.y, 0.03f, 1e-4f);  // on the ground
+        EXPECT_GT(v.alpha, 0.3f);
+    }
+    roll(fx, dust, wheel, at, 0, 0, false, WheelEffects::kMarkLife * 0.5f);
+    std::vector<MarkVertex> older;
+    older.reserve(WheelEffects::kMaxMarks * 6);
+    fx.marks(older);
+    ASSERT_EQ(older.size(), marks.size());
+    EXPECT_LT(older[0].alpha, marks[0].alpha * 0.6f);  // fading
+    roll(fx, dust, wheel, at, 0, 0, false, WheelEffects::kMarkLife * 0.6f);
+    fx.marks(older);
+    EXPECT_TRUE(older.empty());  // gone
+}
+
+TEST(WheelEffects, APlayersLandingShakesTheViewBrieflyAndOnlyWhenAsked) {
+    WheelEffects fx;
+    ParticleField dust;
+    WheelSim wheel;
+    Vec3 at{};
+    roll(fx, dust, wheel, at, 10, 0, true, 0.5f, true);
+    EXPECT_EQ(fx.shake(1).length(), 0.0f);
+    roll(fx, dust, wheel, at, 10, 0, false, 0.8f, true);  // a jump
+    roll(fx, dust, wheel, at, 10, 0, true, 1.0f / 60, true);
+    EXPECT_GT(fx.shake(1).length(), 0.0f);
+    EXPECT_EQ(fx.shake(0).length(), 0.0f);  // the setting turned off
+    roll(fx, dust, wheel, at, 10, 0, true, 1.0f, true);
+    EXPECT_EQ(fx.shake(1).length(), 0.0f);  // and it settles
+    // A short hop is no landing.
+    roll(fx, dust, wheel, at, 10, 0, false, 0.1f, true);
+    roll(fx, dust, wheel, at, 10, 0, true, 1.0f / 60, true);
+    EXPECT_EQ(fx.shake(1).length(), 0.0f);
 }
