@@ -18,6 +18,7 @@
 #include "desktop/InputMapper.h"
 #include "desktop/PictureLibrary.h"
 #include "desktop/Screenshot.h"
+#include "desktop/TextLayout.h"
 #include "desktop/SettingsScreen.h"
 #include "desktop/VehicleStage.h"
 #include "engine/ads/LocalAdService.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr float kWindowFontSize = 17.0f;  ///< px, the desktop's own windows
-constexpr float kGameFontSize = 64.0f;    ///< px baked; game texts scale from it
 constexpr float kHintSeconds = 8.0f;      ///< s the key hint stays at start
 constexpr float kFirstFrameDelta = 1.0f / 60.0f;
 constexpr float kSoftwareRenderScale = 0.5f;  ///< the 3D view's share of the window on a software rasteriser
@@ -160,7 +160,7 @@ std::string DesktopGame::start() {
 
 void DesktopGame::loadFonts() {
     ImGuiIO& io = ImGui::GetIO();
-    std::string regular = std::string(kFontDir) + "DejaVuSans.ttf", bold = std::string(kFontDir) + "DejaVuSans-Bold.ttf";
+    std::string regular = std::string(kFontDir) + "DejaVuSans.ttf", bold = kGameFontFile;
     ImFontConfig config;
     config.OversampleH = 2;
     ImFont* window = io.Fonts->AddFontFromFileTTF(regular.c_str(), kWindowFontSize, &config, io.Fonts->GetGlyphRangesDefault());

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "desktop/PictureLibrary.h"
+#include "desktop/TextLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Scene.h"
 #include "platform/UiButton.h"
@@ -25,6 +26,7 @@ constexpr float kInactiveDim = 0.55f;      ///< a button that does nothing
 constexpr float kSpinDegreesPerSecond = 300.0f;
 constexpr float kPanelRounding = 14.0f;    ///< canvas units of corner radius (at most half the shorter side)
 constexpr int kRadialSegments = 48;
+constexpr size_t kMaxLines = 16;            ///< lines of one label drawn; more are cut
 constexpr float kFocusRing = 5.0f;          ///< canvas units: the focused button's ring
 constexpr float kFocusLift = 1.15f;         ///< brightness of the focused button
 
@@ -249,24 +251,12 @@ void UiDrawer::drawNode(SceneNode& node) {
         ImFont* font = font_ ? font_ : ImGui::GetFont();
         float size = std::max(1.0f, label->fontSize * UiCanvas::scaleFactor());
         float wrap = std::max(box.size().x, size);
-        const char* text = label->text.c_str();
-        const char* end = text + label->text.size();
         // Lines centred horizontally, the block centred vertically, as labels sit on buttons.
-        float scale = size / font->FontSize;
-        auto lineEnd = [&](const char* s) {
-            const char* nl = std::find(s, end, '\n');
-            const char* e = font->CalcWordWrapPositionA(scale, s, nl, wrap);
-            return e == s ? std::min(s + 1, end) : e;
-        };
-        auto skipBreak = [&](const char* s) {
-            while (s < end && *s == ' ') ++s;
-            return s < end && *s == '\n' ? s + 1 : s;
-        };
-        int lines = 0;
-        for (const char* s = text; s < end; s = skipBreak(lineEnd(s))) ++lines;
+        std::array<TextLine, kMaxLines> lines;
+        size_t count = std::min(layoutText(*font, size, label->text, wrap, lines), lines.size());
         Vec2 centre = m(box.center());
-        float lineHeight = size * 1.15f;
-        float top = (f.screenHeight - centre.y) - lineHeight * static_cast<float>(lines) * 0.5f;
+        float lineHeight = size * kTextLineSpacing;
+        float top = (f.screenHeight - centre.y) - lineHeight * static_cast<float>(count) * 0.5f;
         ImU32 col = toImColor(label->color);
         // A thin outline of the opposite brightness keeps a label readable on any picture.
         Color c = label->color;
@@ -274,14 +264,12 @@ void UiDrawer::drawNode(SceneNode& node) {
         int edge = light ? 0 : 255;
         ImU32 outline = IM_COL32(edge, edge, edge, static_cast<int>(150 * c.a));
         float o = std::max(1.0f, size / 28.0f);
-        for (const char* s = text; s < end; s = skipBreak(lineEnd(s))) {
-            const char* e = lineEnd(s);
-            while (e > s && e[-1] == ' ') --e;
-            float width = font->CalcTextSizeA(size, FLT_MAX, 0, s, e).x;
-            ImVec2 at{centre.x - width * 0.5f, top};
+        for (size_t i = 0; i < count; ++i) {
+            const TextLine& line = lines[i];
+            ImVec2 at{centre.x - line.width * 0.5f, top};
             for (ImVec2 d : {ImVec2{-o, -o}, ImVec2{o, -o}, ImVec2{-o, o}, ImVec2{o, o}})
-                f.list->AddText(font, size, {at.x + d.x, at.y + d.y}, outline, s, e);
-            f.list->AddText(font, size, at, col, s, e);
+                f.list->AddText(font, size, {at.x + d.x, at.y + d.y}, outline, line.begin, line.end);
+            f.list->AddText(font, size, at, col, line.begin, line.end);
             top += lineHeight;
         }
     }

@@ -13,6 +13,7 @@
 #include "platform/UiRect.h"
 #include "platform/UiScrollView.h"
 #include "desktop/PictureLibrary.h"
+#include "desktop/TextLayout.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
@@ -124,6 +125,39 @@ TEST(ScreenLayout, EveryScreenFitsWithoutOverlapsAtCommonWindowSizes) {
                         << where << ": " << items[i].node->path() << " lies under the advert banner";
                 }
             }
+        }
+    }
+    UiCanvas::setScreenSize({UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight});
+}
+
+TEST(ScreenLayout, EveryTextFitsItsBoxInTheGameFontAtCommonWindowSizes) {
+    TextMeasure font;
+    ASSERT_TRUE(font.loaded()) << kGameFontFile;
+    constexpr float kSlack = 1.0f;  // px of rounding
+    const char* scenes[] = {"MainMenu", "Evnironment Selection", "Environment Selection", "BusSelection", "LevelSelection",
+                            "LevelSelectionScroll", "BusSelectionNew", "TestBusSelection", "Level1", "Level2", "Level3",
+                            "Level4", "Level5", "Level6", "Level7", "Level8", "Level9", "Level10", "FreeMode"};
+    for (Vec2 window : {Vec2{1280, 720}, Vec2{1280, 800}, Vec2{1024, 768}}) {
+        UiCanvas::setScreenSize(window);
+        for (const char* name : scenes) {
+            ShippedScreen screen(name);
+            const std::string where = std::string(name) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
+            // Hidden dialogs too: each shows at some point.
+            std::function<void(SceneNode&)> visit = [&](SceneNode& n) {
+                const TextLabel* label = n.getComponent<TextLabel>();
+                const UiRect* rect = n.getComponent<UiRect>();
+                if (label && rect && !label->text.empty()) {
+                    UiBox box = rect->screenRect();
+                    float size = std::max(1.0f, label->fontSize * UiCanvas::scaleFactor());
+                    Vec2 text = font.measure(label->text, size, std::max(box.size().x, size));
+                    EXPECT_LE(text.x, box.size().x + kSlack)
+                        << where << ": \"" << label->text << "\" in " << n.path() << " is wider than its box";
+                    EXPECT_LE(text.y, box.size().y * kTextLineSpacing + kSlack)
+                        << where << ": \"" << label->text << "\" in " << n.path() << " is taller than its box";
+                }
+                for (size_t i = 0; i < n.childCount(); ++i) visit(*n.child(i));
+            };
+            visit(screen.scene().root());
         }
     }
     UiCanvas::setScreenSize({UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight});
