@@ -571,6 +571,8 @@ def attach_models(node):
              "Arm": "BarrierArm", "Shelter": "Shelter"}.get(name.split(" ")[0])
     if name.startswith("Passenger "):
         model = "Passenger" + "123"[(int(name[-1]) - 1) % 3]
+    if name.startswith("Edge ") and "scale" in node:
+        model = "CliffWallX" if node["scale"][0] > node["scale"][2] else "CliffWallZ"
     for comp in node.get("components", []):
         if comp["type"] == "MeshRenderer" and model:
             comp.update({"model": "props.glb", "node": model, "color": [1, 1, 1, 1]})

@@ -465,6 +465,17 @@ def broadleaf(far):
     return m
 
 
+def cliff_wall(along_x):
+    """A run of boulders filling a 20 m edge wall (8 m high, 3 m thick), along x or z."""
+    m = Mesh()
+    for i in range(5):
+        t = -8.0 + i * 4.0
+        size = (5.2, 8.4 - (i % 2) * 1.2, 4.0) if along_x else (4.0, 8.4 - (i % 2) * 1.2, 5.2)
+        centre = (t, -0.2 * (i % 2), 0.3 * ((i % 3) - 1)) if along_x else (0.3 * ((i % 3) - 1), -0.2 * (i % 2), t)
+        rock(m, STONE[i % 3], centre, size, 40 + i)
+    return m
+
+
 def bush():
     m = Mesh()
     rock(m, LEAVES[2], (0, 0.45, 0), (1.8, 1.1, 1.6), 21)
@@ -494,6 +505,8 @@ PROPS = [  # (node, builder, the stand-in's scale in the scene files)
     ("Broadleaf", lambda: broadleaf(False), (1, 1, 1)),
     ("BroadleafFar", lambda: broadleaf(True), (1, 1, 1)),
     ("Bush", bush, (1, 1, 1)),
+    ("CliffWallX", lambda: cliff_wall(True), (20, 8, 3)),
+    ("CliffWallZ", lambda: cliff_wall(False), (3, 8, 20)),
 ]
 
 
