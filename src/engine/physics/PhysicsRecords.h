@@ -72,6 +72,8 @@ struct WheelSlot {
     float sprungMass = 0;       ///< kg of the body this wheel carries at rest
     float stillTime = 0;        ///< s the contact has been standing still
     float brake = 0;            ///< N·m the brake applies: it follows its command with a lag
+    float poseSteer = 0;        ///< degrees of steer `steerTurn` was made for
+    Quat steerTurn{};           ///< the pose's turn about the wheel's up axis
     // Per step.
     bool active = false;        ///< its parameters are usable this step
     bool inContact = false, locked = false;
@@ -86,6 +88,7 @@ struct WheelSlot {
     float holdTorque = 0;       ///< N·m a locked wheel can still hold
     float bumpImpulse = 0, forwardImpulse = 0, sideImpulse = 0;  ///< N·s accumulated in a sub-step
     float slipRatio = 0, slipAngle = 0;
+    float grip = 0, capX = 0, capY = 0;  ///< N·s of a sub-step: μ × normal impulse, the tyre's caps
     // The wheel's values for this step, with the divisions done once.
     float omega = 0;                        ///< rad/s, the spin while the step runs
     float radius = 0, perRadius = 0, inertia = 0, invInertia = 0;

@@ -360,47 +360,55 @@ void spin(WheelSlot& s, float h, float brakeFollow) {
     }
 }
 
-/// One Gauss–Seidel visit: bump stop, then the tyre impulses that would zero the slip, capped
-/// by the curves and the friction ellipse (a locked wheel also by its holding torque). True
-/// when some row reached its target rather than its cap: only then does what the other wheels
-/// push change what this one needs, and a second visit pays.
-bool constrain(WheelSlot& s, BodyCopy& b, float h) {
-    bool solved = false;
-    // The bump stop: closing at most as fast as reaches full compression by the end of this
-    // sub-step, so it never overshoots; past it, not closing at all (the overlap itself is
-    // undone by moving the body at the end of the step).
+/// The bump stop: closing at most as fast as reaches full compression by the end of this
+/// sub-step, so it never overshoots; past it, not closing at all (the overlap itself is undone
+/// by moving the body at the end of the step). True when it pushed.
+bool bumpStop(WheelSlot& s, BodyCopy& b, float h) {
     const float gap = s.travel - s.x;
-    if (gap < 2 * h * std::max(s.closing, 0.0f) + kBumpStopNear) {
-        float target = gap > 0 ? -gap / h : 0.0f;
-        float total = std::max(0.0f, s.bumpImpulse + (target - b.speed(s.normal)) * s.normalMass);
-        b.apply(s.normal, total - s.bumpImpulse);
-        s.bumpImpulse = total;
-        solved = true;
-    }
+    if (gap >= 2 * h * std::max(s.closing, 0.0f) + kBumpStopNear) return false;
+    float target = gap > 0 ? -gap / h : 0.0f;
+    float total = std::max(0.0f, s.bumpImpulse + (target - b.speed(s.normal)) * s.normalMass);
+    b.apply(s.normal, total - s.bumpImpulse);
+    s.bumpImpulse = total;
+    return true;
+}
+
+/// The tyre's grip and its caps at the slip it meets now. Each impulse is held within its
+/// curve's cap, the pair within the ellipse of peak grip. (An ellipse of the curve caps
+/// themselves would let a near-zero slip sideways, whose cap is near zero, choke the whole
+/// forward grip.) The wheels' caps are taken before any of them pushes in the pass: they do not
+/// wait on one another, and a pass's slip barely moves.
+void capGrip(WheelSlot& s, const BodyCopy& b, float h) {
     const float normal = s.load * h + s.bumpImpulse;
-    if (normal <= 0) return solved;
-    const float r = s.radius;
+    s.grip = normal > 0 ? s.mu * normal : 0.0f;
+    if (normal <= 0) return;
     const float vl = b.speed(s.forward), vs = b.speed(s.side);
-    // Each impulse is held within its curve's cap at the slip it meets, the pair within the
-    // ellipse of peak grip. (An ellipse of the curve caps themselves would let a near-zero slip
-    // sideways, whose cap is near zero, choke the whole forward grip.)
     const float perReference = 1 / std::max(std::fabs(vl), kVelocityFloor);
-    s.slipRatio = (vl - s.omega * r) * perReference;
+    s.slipRatio = (vl - s.omega * s.radius) * perReference;
     s.slipAngle = fastAtan(vs * perReference);
-    const float grip = s.mu * normal;
-    const float peakX = grip * s.forwardCurve.peak, peakY = grip * s.sideCurve.peak;
+    const float grip = s.grip;
     const bool still = s.stillTime >= kStickTime;
-    float capX = still ? peakX : grip * s.forwardCurve.at(std::fabs(s.slipRatio));
-    float capY = still ? peakY : grip * s.sideCurve.at(std::fabs(s.slipAngle));
+    s.capX = grip * (still ? s.forwardCurve.peak : s.forwardCurve.at(std::fabs(s.slipRatio)));
+    s.capY = grip * (still ? s.sideCurve.peak : s.sideCurve.at(std::fabs(s.slipAngle)));
     // A braked tyre past its peak slides, and its force follows the way it slides: a locked
     // wheel keeps little side grip, so it does not steer. (Wheelspin keeps its side grip: the
     // drive train's traction rule is too coarse to catch a tail that would step out.)
     const float sx = std::fabs(s.slipRatio) * s.forwardCurve.perSlip1, sy = std::fabs(s.slipAngle) * s.sideCurve.perSlip1;
-    if (const float combined = sx * sx + sy * sy; !still && combined > 1 && s.slipRatio * vl > 0) {
+    if (const float combined = sx * sx + sy * sy; s.slipRatio * vl > 0 && !still && combined > 1) {
         const float slide = std::sqrt(combined), perSlide = 1 / slide;
-        capX = grip * s.forwardCurve.at(slide * s.forwardCurve.slip1) * sx * perSlide;
-        capY = grip * s.sideCurve.at(slide * s.sideCurve.slip1) * sy * perSlide;
+        s.capX = grip * s.forwardCurve.at(slide * s.forwardCurve.slip1) * sx * perSlide;
+        s.capY = grip * s.sideCurve.at(slide * s.sideCurve.slip1) * sy * perSlide;
     }
+}
+
+/// One Gauss–Seidel visit of the tyre: the impulses that would zero the slip, within the caps
+/// and the ellipse (a locked wheel also within its holding torque). True when some row reached
+/// its target rather than its cap: only then does what the other wheels push change what this
+/// one needs, and a second visit pays.
+bool pushTyre(WheelSlot& s, BodyCopy& b, float h) {
+    if (s.grip <= 0) return false;
+    const float r = s.radius, grip = s.grip, capX = s.capX, capY = s.capY;
+    const float vl = b.speed(s.forward), vs = b.speed(s.side);
     // A locked wheel holds while the tyre needs no more than its holding torque; beyond that it
     // breaks free, turning with what the brake cannot hold.
     const float hold = s.locked ? s.holdTorque * h * s.perRadius : 0.0f;  // N·s the brake can absorb
@@ -430,7 +438,20 @@ bool constrain(WheelSlot& s, BodyCopy& b, float h) {
     }
     s.forwardImpulse = x;
     s.sideImpulse = y;
-    return solved || target;
+    return target;
+}
+
+/// One pass over a body's grounded wheels: bump stops, then every tyre's caps, then the tyres
+/// one after another. True when a second pass pays.
+bool constrainPass(BodyRecord& body, BodyCopy& b, float h) {
+    bool again = false;
+    for (WheelSlot& s : body.wheels)
+        if (s.inContact && s.x >= 0) again = bumpStop(s, b, h) || again;
+    for (WheelSlot& s : body.wheels)
+        if (s.inContact && s.x >= 0) capGrip(s, b, h);
+    for (WheelSlot& s : body.wheels)
+        if (s.inContact && s.x >= 0) again = pushTyre(s, b, h) || again;
+    return again;
 }
 
 /// Wheels that end the step past full compression (a kerb met, a hard landing) are lifted out
@@ -530,22 +551,15 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
     for (int k = 0; k < n; ++k) {
         // Springs act on the velocity at the start of the sub-step, gravity after them: at rest
         // the damper then sees no motion and the vehicle stays exactly at its target height.
-        for (WheelSlot& s : body.wheels)
-            if (s.active) suspension(s, b, h, dynamic);
-        if (dynamic) b.v += gravity * h;
+        // (The spin reads only the wheel's own load.)
         for (WheelSlot& s : body.wheels) {
             if (!s.active) continue;
+            suspension(s, b, h, dynamic);
             spin(s, h, brakeFollow);
             s.bumpImpulse = s.forwardImpulse = s.sideImpulse = 0;
         }
-        if (dynamic) {
-            bool again = false;
-            for (WheelSlot& s : body.wheels)
-                if (s.inContact && s.x >= 0) again = constrain(s, b, h) || again;
-            if (again)
-                for (WheelSlot& s : body.wheels)
-                    if (s.inContact && s.x >= 0) constrain(s, b, h);
-        }
+        if (dynamic) b.v += gravity * h;
+        if (dynamic && constrainPass(body, b, h)) constrainPass(body, b, h);
         // The closing speed moves the compression on and is the damper's speed next sub-step.
         for (WheelSlot& s : body.wheels)
             if (s.inContact) {
@@ -587,7 +601,13 @@ void updatePoses(BodyRecord& body) {
         const btVector3 up = quatRotate(rotation, btVector3(0, 1, 0));
         const float travel = std::max(0.0f, ws.suspensionDistance);
         const float extension = !s.active ? 0.0f : travel - std::clamp(ws.compression, 0.0f, travel);
-        Quat pose = toQuat(rotation) * turnAbout(1, finiteOr0(ws.steerAngle)) * turnAbout(0, ws.spinAngle);
+        // The steering rarely changes: its turn is kept from the last pose.
+        const float steer = finiteOr0(ws.steerAngle);
+        if (steer != s.poseSteer) {
+            s.poseSteer = steer;
+            s.steerTurn = turnAbout(1, steer);
+        }
+        Quat pose = toQuat(rotation) * s.steerTurn * turnAbout(0, ws.spinAngle);
         ws.setPose(toVec3(t * s.localHardPoint - up * extension), pose);
     }
 }
