@@ -162,8 +162,12 @@ TEST_F(DriveTest, TrailerFollowsAndBrakesWithTheTractor) {
         brakedSteps += trailerWheel.brakeTorque == 25000 && car().brake;
     });
     EXPECT_EQ(brakedSteps, steps_) << "braked on every step the tractor brakes";
-    EXPECT_LT(body("Trailer").velocity().length(), 0.1f);
-    EXPECT_LT(body().velocity().length(), 0.1f);
+    // Both stand: over a further second neither moves (the hitch leaves the bodies a velocity
+    // of a few cm/s after each step that the brakes take back in the next).
+    const Vec3 car0 = node("Car").position(), trailer0 = node("Trailer").position();
+    steps(stepsFor(1));
+    EXPECT_LT(distance(node("Car").position(), car0), 0.02f);
+    EXPECT_LT(distance(node("Trailer").position(), trailer0), 0.02f);
 }
 
 }  // namespace
