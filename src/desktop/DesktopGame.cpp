@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -12,6 +13,7 @@
 
 #include "desktop/AdOverlay.h"
 #include "desktop/AudioDevice.h"
+#include "desktop/ClearSpot.h"
 #include "desktop/ControlsPage.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DesktopWindow.h"
@@ -33,8 +35,8 @@
 namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr float kWindowFontSize = 17.0f;  ///< px, the desktop's own windows
 constexpr float kHintSeconds = 8.0f;      ///< s the key hint stays at start
+constexpr float kHintMargin = 10.0f;      ///< px between the key hint and the window's edge
 constexpr float kFirstFrameDelta = 1.0f / 60.0f;
 constexpr float kSoftwareRenderScale = 0.5f;  ///< the 3D view's share of the window on a software rasteriser
 
@@ -353,12 +355,27 @@ void DesktopGame::drawUi(float realTime) {
     if (parts_.ads) adOverlay_->draw(*parts_.ads, realTime);
     if (settings_.frameStats) frameStats_.draw(renderer_->stats());
     drawStoreTrouble();
-    if (realTime < kHintSeconds) {
-        const char* hint = "F1 controls   F2 settings   F3 frame time";
-        ImVec2 ds = ImGui::GetIO().DisplaySize, ts = ImGui::CalcTextSize(hint);
-        ImGui::GetForegroundDrawList()->AddText({ds.x - ts.x - 12, ds.y - ts.y - 10},
-                                                IM_COL32(255, 255, 255, static_cast<int>(200 * std::min(1.0f, kHintSeconds - realTime))), hint);
+    if (realTime < kHintSeconds) drawKeyHint(realTime);
+}
+
+void DesktopGame::drawKeyHint(float realTime) {
+    // Over nothing the screen shows, or not at all: it is only a reminder.
+    bool covered = settingsScreen_->isOpen() || controlsPage_->isOpen() || (parts_.ads && parts_.ads->showing());
+    Scene* scene = parts_.runtime.scene();
+    if (covered || !scene || !parts_.ui) return;
+    const ImVec2 ds = ImGui::GetIO().DisplaySize, ts = ImGui::CalcTextSize(kKeyHint);
+    const Vec2 screen{ds.x, ds.y};
+    hintTaken_.clear();
+    drawnBoxes(*scene, *parts_.ui, screen, hintTaken_);
+    if (parts_.ads && parts_.ads->bannerVisible()) {
+        UiBox banner = AdOverlay::bannerCanvasBox();
+        hintTaken_.push_back({UiCanvas::toScreen(banner.min), UiCanvas::toScreen(banner.max)});
     }
+    if (!parts_.runtime.store().trouble().empty()) hintTaken_.push_back({{0, ds.y - ts.y - 12}, {ds.x, ds.y}});
+    std::optional<UiBox> spot = clearSpot({ts.x, ts.y}, screen, hintTaken_, kHintMargin);
+    if (!spot) return;
+    int alpha = static_cast<int>(200 * std::min(1.0f, kHintSeconds - realTime));
+    ImGui::GetForegroundDrawList()->AddText({spot->min.x, ds.y - spot->max.y}, IM_COL32(255, 255, 255, alpha), kKeyHint);
 }
 
 void DesktopGame::drawStoreTrouble() {

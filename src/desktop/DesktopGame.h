@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/DesktopSettings.h"
 #include "desktop/FrameStats.h"
@@ -18,6 +19,7 @@
 #include "desktop/ScreenPause.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/UiDrawer.h"
+#include "platform/UiCanvas.h"
 #include "platform/Handle.h"
 
 class AdOverlay;
@@ -56,6 +58,10 @@ struct DesktopOptions {
 
 class DesktopGame {
 public:
+    /// Shown for the first seconds, where it covers nothing of the screen.
+    static constexpr const char* kKeyHint = "F1 controls   F2 settings   F3 frame time";
+    static constexpr float kWindowFontSize = 17.0f;  ///< px, the desktop's own texts
+
     DesktopGame(DesktopParts parts, DesktopOptions options);
     ~DesktopGame();
     DesktopGame(const DesktopGame&) = delete;
@@ -85,6 +91,7 @@ private:
     void saveSettings();
     void drawUi(float realTime);
     void drawStoreTrouble();
+    void drawKeyHint(float realTime);
     /// Opens or closes the controls page or the settings screen, holding the game meanwhile.
     void toggleScreen(bool settings);
     void updateScreens();
@@ -110,6 +117,7 @@ private:
     JoltRumble jolts_;
     Handle<SceneNode> vehicleBody_;  ///< the player's vehicle, whose jolts rumble the controller
     FrameStats frameStats_;
+    std::vector<UiBox> hintTaken_;  ///< what the key hint must not cover, kept to spare allocations
     PointerView pointer_;
     ImFont* uiFont_ = nullptr;
     bool softwareGl_ = false;  ///< Mesa's CPU rasteriser: every pixel costs

@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop/AdOverlay.h"
+#include "desktop/ClearSpot.h"
+#include "desktop/DesktopGame.h"
 #include "platform/UiButton.h"
 #include "platform/UiRect.h"
 #include "platform/UiScrollView.h"
@@ -70,6 +73,35 @@ bool isAncestor(const SceneNode& a, const SceneNode& b) {
         if (n == &a) return true;
     return false;
 }
+/// What the player reads or presses: buttons and texts not on a button, each in its box in
+/// canvas units, leaving out what the scroll view that holds it clips away.
+struct Item {
+    SceneNode* node;
+    UiBox box;
+};
+std::vector<Item> readableItems(Scene& scene, const std::string& where) {
+    std::vector<Item> items;
+    UiBox canvas = UiCanvas::canvasBox();
+    std::function<void(SceneNode&, const UiBox*)> visit = [&](SceneNode& n, const UiBox* clip) {
+        if (!n.activeInHierarchy()) return;
+        UiRect* rect = n.getComponent<UiRect>();
+        UiBox box = rect ? rect->canvasRect() : canvas;
+        bool button = n.getComponent<UiButton>() != nullptr;
+        const TextLabel* label = n.getComponent<TextLabel>();
+        bool onButton = n.parent() && n.parent()->getComponent<UiButton>();
+        bool text = label && !label->text.empty() && !onButton;
+        if ((button || text) && (!clip || inside(box, *clip))) {
+            EXPECT_TRUE(inside(box, canvas)) << where << ": " << n.path() << " leaves the window";
+            items.push_back({&n, box});
+        }
+        UiBox view = box;
+        const UiBox* inner = n.getComponent<UiScrollView>() ? &view : clip;
+        for (size_t i = 0; i < n.childCount(); ++i) visit(*n.child(i), inner);
+    };
+    visit(scene.root(), nullptr);
+    return items;
+}
+
 /// Lock markers lie over what they lock on purpose; so does anything on them.
 bool locksSomething(const SceneNode& n) {
     for (const SceneNode* p = &n; p; p = p->parent())
@@ -88,31 +120,7 @@ TEST(ScreenLayout, EveryScreenFitsWithoutOverlapsAtCommonWindowSizes) {
             ShippedScreen screen(name);
             screen.runtime.frame(1.0f / 60.0f);  // the layout after the first frame's changes
             const std::string where = std::string(name) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
-            // What the player reads or presses: buttons and texts not on a button, with the
-            // scroll view that clips each, if any.
-            struct Item {
-                SceneNode* node;
-                UiBox box;
-            };
-            std::vector<Item> items;
-            UiBox canvas = UiCanvas::canvasBox();
-            std::function<void(SceneNode&, const UiBox*)> visit = [&](SceneNode& n, const UiBox* clip) {
-                if (!n.activeInHierarchy()) return;
-                UiRect* rect = n.getComponent<UiRect>();
-                UiBox box = rect ? rect->canvasRect() : canvas;
-                bool button = n.getComponent<UiButton>() != nullptr;
-                const TextLabel* label = n.getComponent<TextLabel>();
-                bool onButton = n.parent() && n.parent()->getComponent<UiButton>();
-                bool text = label && !label->text.empty() && !onButton;
-                if ((button || text) && (!clip || inside(box, *clip))) {
-                    EXPECT_TRUE(inside(box, canvas)) << where << ": " << n.path() << " leaves the window";
-                    items.push_back({&n, box});
-                }
-                UiBox view = box;
-                const UiBox* inner = n.getComponent<UiScrollView>() ? &view : clip;
-                for (size_t i = 0; i < n.childCount(); ++i) visit(*n.child(i), inner);
-            };
-            visit(screen.scene().root(), nullptr);
+            std::vector<Item> items = readableItems(screen.scene(), where);
             for (size_t i = 0; i < items.size(); ++i) {
                 for (size_t j = i + 1; j < items.size(); ++j) {
                     const Item &a = items[i], &b = items[j];
@@ -158,6 +166,35 @@ TEST(ScreenLayout, EveryTextFitsItsBoxInTheGameFontAtCommonWindowSizes) {
                 for (size_t i = 0; i < n.childCount(); ++i) visit(*n.child(i));
             };
             visit(screen.scene().root());
+        }
+    }
+    UiCanvas::setScreenSize({UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight});
+}
+
+TEST(ScreenLayout, TheKeyHintFindsRoomOverNothingOnEveryScreen) {
+    TextMeasure font;
+    ASSERT_TRUE(font.loaded()) << kGameFontFile;
+    // The game font is wider than the window font the hint is drawn in: a safe size.
+    const Vec2 hint = font.measure(DesktopGame::kKeyHint, DesktopGame::kWindowFontSize, 1e9f);
+    const char* scenes[] = {"MainMenu", "Evnironment Selection", "Environment Selection", "BusSelection", "LevelSelection",
+                            "LevelSelectionScroll", "BusSelectionNew", "TestBusSelection", "Level1", "FreeMode"};
+    for (Vec2 window : {Vec2{1280, 720}, Vec2{1280, 800}, Vec2{1024, 768}}) {
+        UiCanvas::setScreenSize(window);
+        for (const char* name : scenes) {
+            ShippedScreen screen(name);
+            screen.runtime.frame(1.0f / 60.0f);
+            const std::string where = std::string(name) + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
+            std::vector<UiBox> taken;
+            drawnBoxes(screen.scene(), screen.ui, window, taken);
+            UiBox banner = AdOverlay::bannerCanvasBox();
+            taken.push_back({UiCanvas::toScreen(banner.min), UiCanvas::toScreen(banner.max)});
+            std::optional<UiBox> spot = clearSpot(hint, window, taken, 10.0f);
+            ASSERT_TRUE(spot) << where << ": no room for the key hint";
+            UiBox inCanvas{UiCanvas::toCanvas(spot->min), UiCanvas::toCanvas(spot->max)};
+            EXPECT_TRUE(inside(inCanvas, UiCanvas::canvasBox())) << where;
+            EXPECT_FALSE(overlap(inCanvas, banner)) << where << ": the key hint lies on the banner";
+            for (const Item& item : readableItems(screen.scene(), where))
+                EXPECT_FALSE(overlap(inCanvas, item.box)) << where << ": the key hint lies on " << item.node->path();
         }
     }
     UiCanvas::setScreenSize({UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight});
