@@ -24,6 +24,39 @@ TEST_F(DriveTest, CentreOfMassMovesTheBodysCentreOnTheFirstFrame) {
     EXPECT_LT(wanted.y, 0) << "the jeep's is low";
 }
 
+TEST_F(DriveTest, TheSameDriveEndsInTheSamePlaceToTheBitAtAnyFrameRate) {
+    // A scripted drive of 6 s; the script acts after the frame that reaches each of its times,
+    // as a player's key presses land between frames.
+    const struct {
+        int halfSeconds;
+        float throttle, steer;
+        bool brake;
+    } script[] = {{1, 1, 0, false}, {4, 1, 0.5f, false}, {7, 0.5f, -0.5f, false}, {10, 0, 0, true}};
+    auto driveAt = [&](int fps) {
+        start({flatGround(), vehicle("Jeep4x4", kJeepHeight)});
+        const float delta = 1.0f / float(fps);
+        size_t next = 0;
+        for (int frame = 1; frame <= 6 * fps; ++frame) {
+            runtime().frame(delta);
+            if (next < std::size(script) && frame * 2 == script[next].halfSeconds * fps) {
+                input().setAxis(Axis::Vertical, script[next].throttle);
+                input().setAxis(Axis::Horizontal, script[next].steer);
+                input().setKey(Key::Space, script[next].brake);
+                ++next;
+            }
+        }
+        return node("Car").position();
+    };
+    // 50 frames a second is exactly one step a frame, a float hair under 0.02 s.
+    const Vec3 at30 = driveAt(30), at50 = driveAt(50), at60 = driveAt(60), at144 = driveAt(144);
+    EXPECT_GT(distance(at30, Vec3{}), 10) << "it drove";
+    for (const Vec3& other : {at50, at60, at144}) {
+        EXPECT_EQ(other.x, at30.x);
+        EXPECT_EQ(other.y, at30.y);
+        EXPECT_EQ(other.z, at30.z);
+    }
+}
+
 TEST_F(DriveTest, JeepMovesOffShiftsToTopGearAndHoldsATopSpeed) {
     start({flatGround(), vehicle("Jeep4x4", kJeepHeight)});
     steps(stepsFor(1));  // settle on the suspension
