@@ -428,14 +428,18 @@ def shelter():
 
 
 def arrow():
-    """The checkpoint arrow, pointing along +z: yellow inside a dark outline, read from any side."""
+    """The checkpoint arrow, pointing along +z: yellow inside a dark outline. A flat arrow and a
+    fin across it, so one of them shows its shape from any side."""
     m = Mesh()
     yellow = Material("arrow_yellow", (1.0, 0.82, 0.05), 0.5)
     line = Material("arrow_outline", (0.03, 0.03, 0.05), 1.0)
-    outlined(m, yellow, line, lambda mm, mat: box(mm, mat, (0, 0, -0.25), (0.32, 0.24, 0.9), 0.04), 0.05)
-    head = [(-0.6, -0.12, 0.2), (0.6, -0.12, 0.2), (0.0, -0.12, 1.0), (0.0, -0.12, 1.0),
-            (-0.6, 0.12, 0.2), (0.6, 0.12, 0.2), (0.0, 0.12, 1.0), (0.0, 0.12, 1.0)]
-    outlined(m, yellow, line, lambda mm, mat: hexahedron(mm, mat, head), 0.05)
+    for turn in (False, True):
+        def at(x, y, z):
+            return (y, x, z) if turn else (x, y, z)
+        shaft = [at(x, y, z) for y in (-0.12, 0.12) for x, z in ((-0.16, -0.7), (0.16, -0.7), (0.16, 0.2), (-0.16, 0.2))]
+        head = [at(x, y, z) for y in (-0.12, 0.12) for x, z in ((-0.6, 0.2), (0.6, 0.2), (0.0, 1.0), (0.0, 1.0))]
+        outlined(m, yellow, line, lambda mm, mat, c=shaft: hexahedron(mm, mat, c), 0.05)
+        outlined(m, yellow, line, lambda mm, mat, c=head: hexahedron(mm, mat, c), 0.05)
     return m
 
 
