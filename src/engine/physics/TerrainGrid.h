@@ -11,6 +11,7 @@ struct ColliderRecord;
 class TerrainGrid {
 public:
     /// The grid of `object` when it is an unrotated heightfield of ours; else !valid().
+    TerrainGrid() = default;
     explicit TerrainGrid(const btCollisionObject& object);
     bool valid() const { return heights_ != nullptr; }
 

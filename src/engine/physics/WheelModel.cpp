@@ -68,8 +68,12 @@ struct GroundNear : btBroadphaseAabbCallback {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!acceptsGround(self, object)) return true;
         obstacles = obstacles || sweepable(self, *proxy);
-        if (grids < kMaxGrids && TerrainGrid(*object).valid()) terrain[grids++] = object;
-        else others = true;
+        if (TerrainGrid found(*object); grids < kMaxGrids && found.valid()) {
+            terrain[grids] = object;
+            grid[grids++] = found;
+        } else {
+            others = true;
+        }
         return true;
     }
     const BodyRecord& self;
@@ -77,6 +81,7 @@ struct GroundNear : btBroadphaseAabbCallback {
     bool obstacles = false;  ///< something a sweep would look at
     int grids = 0;
     const btCollisionObject* terrain[kMaxGrids] = {};
+    TerrainGrid grid[kMaxGrids];
 };
 
 /// Whether anything a sweep would look at lies in a box: on open terrain the sweeps are skipped.
@@ -171,7 +176,7 @@ GroundHit castGround(const BodyRecord& self, btCollisionWorld& world, const Grou
     if (!near.others) {
         TerrainGrid::Hit hit;
         for (int i = 0; i < near.grids; ++i)
-            if (TerrainGrid(*near.terrain[i]).rayTest(from, to, hit))
+            if (near.grid[i].rayTest(from, to, hit))
                 g = {true, travel + 2 * r - hit.fraction * rayLength, hit.point, hit.normal, near.terrain[i], -1, false};
     } else {
         RayCallback ray(self, from, to);
