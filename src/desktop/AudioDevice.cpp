@@ -67,6 +67,7 @@ AudioDevice::AudioDevice(AudioOutput output) {
         alSourcef(src, AL_MAX_DISTANCE, kMaxDistance);
     }
     tracked_.reserve(128);
+    carried_.reserve(kVoices);
     setMasterVolume(master_);
 }
 
@@ -104,17 +105,36 @@ int AudioDevice::acquireVoice() {
     return -1;  // all voices busy: this sound is dropped
 }
 
+void AudioDevice::releaseVoice(int voice) {
+    alSourceStop(sources_[static_cast<size_t>(voice)]);
+    alSourcei(sources_[static_cast<size_t>(voice)], AL_BUFFER, 0);
+    busy_[static_cast<size_t>(voice)] = false;
+}
+
 void AudioDevice::releaseVoice(EmitterState& t) {
     if (t.voice < 0) return;
-    alSourceStop(sources_[static_cast<size_t>(t.voice)]);
-    alSourcei(sources_[static_cast<size_t>(t.voice)], AL_BUFFER, 0);
-    busy_[static_cast<size_t>(t.voice)] = false;
+    releaseVoice(t.voice);
     t.voice = -1;
 }
 
-void AudioDevice::stopAll() {
-    for (EmitterState& t : tracked_) releaseVoice(t);
+void AudioDevice::sceneChanged() {
+    for (Carried& c : carried_) releaseVoice(c.voice);
+    carried_.clear();
+    for (EmitterState& t : tracked_) {
+        if (t.loop && t.voice >= 0) carried_.push_back({t.loop, t.voice});
+        else releaseVoice(t);
+    }
     tracked_.clear();
+    // The new scene's components start on its next frame: it has two updates to pick them up.
+    handoverLeft_ = 2;
+}
+
+int AudioDevice::adoptCarried(const Clip* c) {
+    auto it = std::find_if(carried_.begin(), carried_.end(), [c](const Carried& k) { return k.clip == c; });
+    if (it == carried_.end()) return -1;
+    int voice = it->voice;
+    carried_.erase(it);
+    return voice;
 }
 
 std::vector<float> AudioDevice::capture(size_t frames) {
@@ -145,7 +165,10 @@ void AudioDevice::follow(EmitterState& t, const SoundEmitter& e, bool audible) {
     const Clip* c = clip(e.clip);
     if (!c) return;
     // A loop starts once; a one-shot starts again at every play().
-    if (e.loop ? !src : newPlay) {
+    t.loop = e.loop ? c : nullptr;
+    if (e.loop && !src && (t.voice = adoptCarried(c)) >= 0) {
+        src = sources_[static_cast<size_t>(t.voice)];  // the last scene's loop plays on
+    } else if (e.loop ? !src : newPlay) {
         if (!src) {
             t.voice = acquireVoice();
             if (t.voice < 0) return;
@@ -174,7 +197,7 @@ void AudioDevice::visit(const SceneNode& node) {
         if (const SoundEmitter* e = n.getComponent<SoundEmitter>()) {
             auto it = std::find_if(tracked_.begin(), tracked_.end(), [e](const EmitterState& t) { return t.emitter.get() == e; });
             if (it == tracked_.end()) {
-                tracked_.push_back({Handle<const SoundEmitter>(e), 0, -1, false});
+                tracked_.push_back({Handle<const SoundEmitter>(e), 0, -1, nullptr, false});
                 it = tracked_.end() - 1;
             }
             it->seen = true;
@@ -201,5 +224,9 @@ void AudioDevice::update(const Scene& scene, Vec3 listenerPosition, Quat listene
         if (!t.seen) releaseVoice(t);
         if (!t.emitter.get()) tracked_.erase(tracked_.begin() + static_cast<long>(i));
         else ++i;
+    }
+    if (handoverLeft_ > 0 && --handoverLeft_ == 0) {
+        for (Carried& c : carried_) releaseVoice(c.voice);
+        carried_.clear();
     }
 }

@@ -39,8 +39,9 @@ public:
     void setMasterVolume(float volume);  ///< 0 … 1
     /// Follows the scene's emitters; the listener is the camera.
     void update(const Scene& scene, Vec3 listenerPosition, Quat listenerRotation);
-    /// Silences everything (a scene switch).
-    void stopAll();
+    /// A scene switch: the old scene's sounds stop, but a loop that the new scene starts again
+    /// within its first frames plays on (the menu music across the front-end screens).
+    void sceneChanged();
     int activeVoices() const;
     /// Capture mode: mixes the next `frames` sample frames and returns them, stereo interleaved,
     /// −1 … 1. Empty in speaker mode or without a device.
@@ -56,6 +57,7 @@ private:
         Handle<const SoundEmitter> emitter;
         int heardPlays = 0;  ///< play() calls already voiced
         int voice = -1;
+        const Clip* loop = nullptr;  ///< the loop its voice plays (its emitter may be gone)
         bool seen = false;
     };
     void visit(const SceneNode& node);
@@ -63,10 +65,19 @@ private:
     const Clip* clip(const std::string& name);
     int acquireVoice();
     void releaseVoice(EmitterState& t);
+    void releaseVoice(int voice);
+    /// A carried voice that plays `clip` in a loop, taken over; −1 when there is none.
+    int adoptCarried(const Clip* clip);
 
     void* device_ = nullptr;
     void* context_ = nullptr;
     void* renderSamples_ = nullptr;  ///< the loopback renderer, in capture mode
+    struct Carried {
+        const Clip* clip;
+        int voice;
+    };
+    std::vector<Carried> carried_;  ///< loops of the last scene, waiting to be picked up
+    int handoverLeft_ = 0;          ///< updates before the carried loops are let go
     std::vector<Clip> clips_;
     std::array<uint32_t, kVoices> sources_{};
     std::array<bool, kVoices> busy_{};

@@ -145,7 +145,7 @@ std::string DesktopGame::start() {
     parts_.system.onSceneSwitch = [this] { showLoading(); };
     parts_.system.onSceneLoaded = [this] {
         renderer_->sceneChanged();
-        audio_->stopAll();
+        audio_->sceneChanged();
         pointer_.held = false;
         // The screens' nodes went with the old scene.
         controlsPage_->close();

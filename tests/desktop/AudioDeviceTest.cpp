@@ -176,3 +176,24 @@ TEST_F(HeardTest, ButtonsClickAndTheMusicSwitchSilencesTheMusic) {
     heard(audio, 0.1f);
     EXPECT_GT(heard(audio, 0.5f), 0.01) << "music on plays again";
 }
+
+TEST_F(HeardTest, TheMenuMusicPlaysOnFromOneScreenToTheNext) {
+    start("MainMenu");
+    AudioDevice audio(AudioOutput::Capture);
+    ASSERT_TRUE(audio.available());
+    double before = heard(audio, 0.6f);  // well into the first chord
+    ASSERT_EQ(game->findSystem<UiSystem>()->clickNode(*game->runtime().scene(), "/Canvas/Menu Buttons/Play"), "");
+    frames(1);
+    ASSERT_EQ(game->runtime().currentSceneName(), "LevelSelection");
+    audio.sceneChanged();  // as the desktop does at every switch
+    // The new screen starts its music on its first frame; it picks up the old one's voice.
+    double switching = heard(audio, 0.05f);
+    frames(1);
+    double after = heard(audio, 0.05f);
+    std::printf("rms %.4f before the switch, %.4f while it switches, %.4f after\n", before, switching, after);
+    EXPECT_GT(switching, before * 0.7) << "the music broke off";
+    EXPECT_GT(after, before * 0.7) << "the music started again from its fade-in";
+    frames(1);
+    heard(audio, 0.05f);
+    EXPECT_EQ(audio.activeVoices(), 1) << "one voice of music, not two";
+}
