@@ -1,5 +1,7 @@
 #include "desktop/RenderTarget.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 
 #include "desktop/GlProgram.h"
@@ -13,11 +15,21 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+// Sharpened bilinear: within each source texel the blend toward its neighbours is squeezed
+// into the middle, so edges stay crisp where plain bilinear smears them, and it is still one
+// read per pixel.
 constexpr const char* kStretchFragment = R"(#version 330 core
 uniform sampler2D uPicture;
+uniform vec2 uSize;
+uniform float uSharpness;
 in vec2 vUv;
 out vec4 fragColor;
-void main() { fragColor = texture(uPicture, vUv); }
+void main() {
+    vec2 texel = vUv * uSize - 0.5;
+    vec2 base = floor(texel);
+    vec2 f = clamp((texel - base - 0.5) * uSharpness + 0.5, 0.0, 1.0);
+    fragColor = texture(uPicture, (base + f + 0.5) / uSize);
+}
 )";
 }  // namespace
 
@@ -68,6 +80,10 @@ void RenderTarget::presentTo(WindowSize window) const {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
     glUniform1i(stretch_->uniform("uPicture"), 0);
+    glUniform2f(stretch_->uniform("uSize"), static_cast<float>(size_.width), static_cast<float>(size_.height));
+    // As sharp as the enlargement allows without the texels turning into blocks.
+    float enlarged = static_cast<float>(window.height) / static_cast<float>(std::max(size_.height, 1));
+    glUniform1f(stretch_->uniform("uSharpness"), std::clamp(enlarged, 1.0f, 3.0f));
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
