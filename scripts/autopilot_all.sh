@@ -2,7 +2,7 @@
 # Drives every level with every roster vehicle headless (10 × 8 runs, in parallel) and prints a
 # table of the seconds from the objective's OK to the complete dialog; "fail" or "-" (timed out)
 # where a run did not finish.
-#   scripts/autopilot_all.sh [BUILD_DIR] [SECONDS]
+#   [JOBS=6] scripts/autopilot_all.sh [BUILD_DIR] [SECONDS]   (JOBS: runs at once)
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-400}
@@ -25,7 +25,7 @@ export -f run_one
 export sim seconds work
 
 for l in $(seq 1 10); do for v in $(seq 1 8); do echo "$l $v"; done; done |
-    xargs -P "$(nproc)" -n 2 bash -c 'run_one "$0" "$1"'
+    xargs -P "${JOBS:-6}" -n 2 bash -c 'run_one "$0" "$1"'
 
 printf '%-8s' level
 for v in $(seq 1 8); do printf '%8s' "V$v"; done

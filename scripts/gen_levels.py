@@ -9,6 +9,7 @@ level's limit, with a flat pad at each checkpoint to turn on. Run from the repos
 
     python3 scripts/gen_levels.py
 """
+import base64
 import json
 import math
 import os
@@ -138,6 +139,10 @@ def main_camera(start):
 
 # ---------------------------------------------------------------- terrain
 
+# The ids of a surface map are the order of the surface table.
+SURFACES = [k["name"] for k in json.load(open(os.path.join(ASSETS, "prefabs", "Surfaces.json")))["components"][0]["surfaces"]]
+STEEP = math.tan(math.radians(32))  # slopes above it show bare rock
+
 class Course:
     def __init__(self, cfg):
         self.cfg = cfg
@@ -219,19 +224,51 @@ class Course:
             return road + (h - road) * smooth((d - half) / shoulder)
         return h
 
+    def surface(self, x, z, h, slope):
+        """The level's ground at (x, z): its road, a verge, its wild ground, and what water,
+        height and steepness make of them."""
+        road, verge, wild = self.cfg["ground"]
+        d, _ = self.nearest(x, z)
+        half = self.cfg["width"] / 2
+        for (px, pz) in self.points:
+            if math.hypot(x - px, z - pz) < self.cfg.get("pad", 14) * 0.6:
+                return road
+        if d <= half:
+            return road
+        for (cx, cz, r, depth) in self.cfg.get("pits", []):
+            if depth > 1.0 and math.hypot(x - cx, z - cz) < r + 4:
+                return "shallowWater" if h < depth + 1.6 else "sand"
+        if d <= half + 2.5:
+            return verge
+        if slope > STEEP:
+            return "rock"
+        snow = self.cfg.get("snowline")
+        if snow is not None and h > snow:
+            return "snow"
+        return wild
+
     def prefab(self, name):
         top = BASE + 4 + self.amp + 2
-        heights = []
+        ground = [[self.ground(-self.size / 2 + i * SPACING, -self.size / 2 + j * SPACING) for i in range(self.res)]
+                  for j in range(self.res)]
+        heights, ids = bytearray(), bytearray()
         for j in range(self.res):
-            z = -self.size / 2 + j * SPACING
             for i in range(self.res):
-                x = -self.size / 2 + i * SPACING
-                heights.append(round(max(0.0, min(1.0, self.ground(x, z) / top)), 4))
+                h = ground[j][i]
+                heights += int(round(max(0.0, min(1.0, h / top)) * 65535)).to_bytes(2, "little")
+                dx = ground[j][min(i + 1, self.res - 1)] - ground[j][max(i - 1, 0)]
+                dz = ground[min(j + 1, self.res - 1)][i] - ground[max(j - 1, 0)][i]
+                slope = math.hypot(dx, dz) / (2 * SPACING)
+                ids.append(SURFACES.index(self.surface(-self.size / 2 + i * SPACING, -self.size / 2 + j * SPACING,
+                                                       h, slope)))
         self.top = top
         return {"name": name, "tag": "Ground", "position": [ORIGIN_X, 0, 0],
                 "components": [{"type": "HeightfieldTerrain", "size": [self.size, top, self.size],
-                                "resolution": self.res, "seed": self.cfg["seed"], "heights": heights,
-                                "friction": 0.7, "rollingResistance": 0.03}]}
+                                "resolution": self.res, "seed": self.cfg["seed"],
+                                "heightMap": base64.b64encode(bytes(heights)).decode(),
+                                "surfaceMap": base64.b64encode(bytes(ids)).decode(), "surfaceTable": "Surfaces",
+                                "friction": 0.7, "rollingResistance": 0.03}],
+                "children": [{"name": "Surfaces", "prefab": "Surfaces"}]}
 
     def sample(self, x, z):
         """Height of the collision surface: the grid's two triangles, interpolated bilinearly."""
@@ -591,52 +628,62 @@ def dump(path, data):
 # route: start, then checkpoints in order, then the finish (or the final bay). Node-local metres.
 # grade: steepest road, degrees. width: road, m. hurdles: per leg. narrows: (leg, where, gap m).
 # pits: (x, z, radius, floor m): floor above 1 is a water basin, else a chasm.
+# ground: the surfaces of road, verge and wild ground; snowline: m above which the wild is snow.
 
 LEVELS = {
     2: dict(seed=21, size=300, hills=9, grade=8, width=14, hurdles=1,
+            ground=("dirt", "grass", "grass"),
             route=[(0, -125), (8, -85), (30, -45), (22, -5), (-12, 35), (-4, 75), (18, 112)],
             pits=[(-40, -30, 16, 2.0)],
             title="Level 2: Meadow run", text="Follow the arrow through six gates to the finish.",
             comment="Level 2: gentle meadows, a pond beside the road."),
     3: dict(seed=33, size=320, hills=11, grade=9, width=13, hurdles=1, bays=[3],
+            ground=("road", "grass", "grass"),
             route=[(-100, -130), (-80, -90), (-50, -55), (-10, -40), (30, -10), (40, 40), (10, 80), (30, 125)],
             pits=[(-20, -80, 15, 2.0)],
             title="Level 3: Village stop", text="Stop in the yellow bay and wait for the passengers, then drive on.",
             comment="Level 3: one passenger stop on the way through the village."),
     4: dict(seed=47, size=340, hills=13, grade=10, width=12, hurdles=2,
+            ground=("gravel", "gravel", "rock"),
             route=[(60, -140), (40, -100), (0, -80), (-40, -50), (-50, -5), (-20, 35), (30, 55), (50, 100), (20, 140)],
             pits=[(0, -30, 14, 0.0), (10, 100, 16, 2.0)],
             title="Level 4: Quarry road", text="Mind the quarry's edge and the rocks along the track.",
             comment="Level 4: longer, steeper, a chasm beside the road."),
     5: dict(seed=59, size=360, hills=14, grade=11, width=12, hurdles=2, crossing=(3, 0.5),
+            ground=("dirt", "grass", "grass"),
             route=[(-130, -140), (-100, -100), (-60, -90), (-30, -55), (-20, 5), (20, 40), (70, 50), (100, 95), (80, 140)],
             pits=[(30, -40, 18, 2.0)],
             title="Level 5: Railway crossing", text="Cross the railway line and keep to the track.",
             comment="Level 5: the railway crossing with its train; a lake beside the line."),
     6: dict(seed=61, size=380, hills=15, grade=12, width=11, hurdles=2, bays=[2, 6],
+            ground=("mud", "mud", "grass"),
             route=[(0, -160), (-10, -120), (-40, -85), (-80, -60), (-90, -10), (-60, 30), (-20, 55), (30, 80), (60, 125), (40, 160)],
             pits=[(-20, -20, 16, 0.0)], narrows=[(4, 0.5, 8)],
             title="Level 6: Two stops", text="Pick up passengers at both bays and squeeze through the rocks.",
             comment="Level 6: two passenger stops and a first narrow passage."),
     7: dict(seed=73, size=380, hills=16, grade=13, width=11, hurdles=2, changers=[(4, 0.25)],
+            ground=("dirt", "dirt", "grass"),
             route=[(-120, -160), (-90, -120), (-50, -100), (-10, -70), (10, -20), (-30, 10), (-80, 30), (-110, 75),
                    (-60, 100), (0, 120), (60, 150)],
             pits=[(40, -80, 18, 2.0), (-40, 60, 14, 0.0)], narrows=[(9, 0.5, 8.5)],
             title="Level 7: Switchback", text="The road doubles back: watch the arrow.",
             comment="Level 7: the route turns back on itself; a direction changer re-aims the arrow."),
     8: dict(seed=89, size=400, hills=17, grade=14, width=10, hurdles=2, final_bay=True, bays=[4],
+            ground=("road", "gravel", "dirt"),
             route=[(100, -170), (80, -130), (40, -110), (0, -80), (-30, -40), (-40, 10), (-10, 50), (40, 70),
                    (80, 105), (60, 140), (40, 150)],
             pits=[(60, -60, 20, 2.0)], narrows=[(6, 0.5, 7.5)],
             title="Level 8: Depot", text="Collect the passengers, lower the lift and park in the depot bay.",
             comment="Level 8: a passenger stop, then the final bay with the lift lowered."),
     9: dict(seed=97, size=420, hills=19, grade=15, width=10, hurdles=3, changers=[(5, 0.3)], crossing=(8, 0.5),
+            ground=("gravel", "rock", "grass"), snowline=24,
             route=[(-150, -170), (-120, -130), (-70, -120), (-20, -100), (10, -60), (40, -10), (0, 30), (-50, 40),
                    (-100, 70), (-90, 120), (-40, 150), (20, 130), (80, 160)],
             pits=[(-60, -60, 18, 0.0), (60, 60, 20, 2.0)], narrows=[(3, 0.5, 7), (10, 0.5, 7)],
             title="Level 9: High pass", text="Steep climbs, a railway line and a road that turns back.",
             comment="Level 9: steep hairpins with a direction changer, a second railway crossing."),
     10: dict(seed=103, size=460, hills=21, grade=16, width=9, hurdles=3, changers=[(6, 0.3)], bays=[9],
+            ground=("rock", "gravel", "rock"), snowline=26,
              route=[(0, -190), (20, -150), (60, -120), (100, -80), (90, -30), (50, 0), (0, -10), (-50, -30),
                     (-100, -10), (-120, 40), (-90, 90), (-40, 110), (10, 140), (60, 160), (110, 190)],
              pits=[(60, -60, 18, 0.0), (-60, 30, 18, 2.0), (40, 80, 14, 0.0)],
@@ -647,11 +694,13 @@ LEVELS = {
 
 FREE = [
     dict(scene="FreeMode", terrain="Terrain_FreeMode", seed=5, size=500, hills=18, grade=12, width=12, hurdles=4,
+         ground=("dirt", "grass", "grass"),
          route=[(0, -200), (0, -120), (-80, -40), (-60, 60), (40, 100), (120, 20), (60, -100)],
          pits=[(100, 150, 30, 2.0), (-150, -130, 25, 0.0)],
          title="Free drive", text="No gates, no clock to beat: explore the hills.",
          comment="Free mode: an open drive over wide hills with a trail, a lake and a chasm."),
     dict(scene="demo_level", terrain="Terrain_demo", seed=8, size=300, hills=10, grade=9, width=14, hurdles=2,
+         ground=("dirt", "grass", "grass"),
          route=[(0, -120), (0, -40), (50, 30), (-30, 90)],
          pits=[(-60, -20, 18, 2.0)],
          title="Demo drive", text="Try the controls on an open trail.",

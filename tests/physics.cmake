@@ -14,6 +14,7 @@ add_executable(physics_tests
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/WheelModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/WheelFuzzTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/TerrainGridTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine/physics/SurfaceTest.cpp
 )
 target_link_libraries(physics_tests PRIVATE physics_test_rigs offroad_warnings GTest::gtest_main)
 gtest_discover_tests(physics_tests)

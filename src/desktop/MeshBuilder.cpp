@@ -182,6 +182,10 @@ MeshData buildTerrain(const HeightGrid& g) {
                 tint = mix(tint, kTrack, 0.3f);
                 track = 0.35f;
             }
+            if (g.surfaceTints) {
+                const Color s = g.surfaceTints[r * g.columns + c];
+                tint = mix(tint, s, s.a);
+            }
             float patch = 0.75f + 0.5f * groundPatches(p.x, p.z, 23.0f);
             tint = {tint.r * patch, tint.g * patch, tint.b * patch, track};
             m.vertices.push_back({p, n, tint, {p.x, p.z}});

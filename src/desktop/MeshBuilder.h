@@ -43,6 +43,7 @@ struct HeightGrid {
     Vec3 origin;                          ///< m, world position of sample (0, 0)
     const float* heights = nullptr;       ///< m, columns × rows values
     const GroundLook* looks = nullptr;    ///< columns × rows, or none: all wild
+    const Color* surfaceTints = nullptr;  ///< columns × rows, the mapped surface's colour (alpha: weight), or none
     float height(int col, int row) const { return heights[row * columns + col]; }
 };
 MeshData buildTerrain(const HeightGrid& grid);

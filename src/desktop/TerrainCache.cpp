@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "desktop/SurfaceLooks.h"
 #include "platform/Colliders.h"
 #include "platform/SceneNode.h"
 
@@ -72,6 +73,8 @@ TerrainChunks TerrainCache::buildChunks(const HeightfieldTerrain& t, const Mat4&
     grid.heights = t.samples().data();
     std::vector<GroundLook> looks = paintCourse(grid, world, course);
     grid.looks = looks.data();
+    const std::vector<Color> tints = surfaceTints(t);
+    if (!tints.empty()) grid.surfaceTints = tints.data();
     if (scenery) *scenery = scatterScenery(grid, looks, world, static_cast<uint32_t>(t.seed));
     TerrainChunks chunks = buildTerrainChunks(grid, kChunkCells, kSkirtCells * std::max(grid.cellSizeX, grid.cellSizeZ));
     // Into world space; normals by the inverse transpose so a stretched terrain still lights right.

@@ -7,11 +7,16 @@
 // The surface values are what wheels read when they stand on the collider.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
+
+class SurfaceTable;
+struct SurfaceKind;
 
 enum class ColliderAxis { X, Y, Z };
 template <class E> struct EnumNames;
@@ -90,6 +95,9 @@ public:
 /// Terrain as a grid of heights centred on the node: x and z from −size/2 to +size/2, heights
 /// from 0 to size.y above the node. The heights come from `heights` when given, otherwise from
 /// a smooth hilly function of `seed`. Always static (it moves with its node if code moves it).
+/// Generated terrains carry their heights as `heightMap` and their ground as `surfaceMap`:
+/// base64 of one little-endian 16-bit height (0 … 65535 for 0 … size.y) and one surface id
+/// (into `surfaceTable`) per sample, in the order of `heights`.
 class HeightfieldTerrain : public Collider {
     OFFROAD_COMPONENT(HeightfieldTerrain)
 public:
@@ -98,9 +106,18 @@ public:
     int seed = 1;                      ///< picks the generated hills
     float hillSize = 64.0f;            ///< m, width of the largest generated hills
     std::vector<float> heights;        ///< 0 … 1 of size.y, rows along z of `resolution` along x
+    std::string heightMap;             ///< base64 heights instead of `heights`
+    std::string surfaceMap;            ///< base64 surface ids; empty: one surface, the collider's
+    Handle<SurfaceTable> surfaceTable; ///< what the ids of `surfaceMap` stand for
 
     std::string fieldError() const override;
     void onCreate() override;
+
+    /// The surface under sample (i, j), or nullptr when the terrain is one surface throughout
+    /// (no map, no usable table, or an id the table lacks).
+    const SurfaceKind* surfaceAt(int i, int j) const;
+    /// Surface ids, `resolution` × `resolution` (empty without a map); filled on creation.
+    const std::vector<uint8_t>& surfaceIds() const { return surfaceIds_; }
 
     /// Heights in m, `resolution` × `resolution`, row-major (x fastest); filled on creation.
     const std::vector<float>& samples() const { return samples_; }
@@ -108,5 +125,8 @@ public:
     float heightAt(float x, float z) const;
 
 private:
+    /// Decodes the maps into `heights16` and `ids`; empty on success, else the field's fault.
+    std::string decodeMaps(std::vector<uint8_t>& heights16, std::vector<uint8_t>& ids) const;
     std::vector<float> samples_;
+    std::vector<uint8_t> surfaceIds_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Surfaces.h"
 
 struct FrictionCurve {
     float extremumSlip = 0.1f;    ///< slip at the peak (ratio forward, rad sideways)
@@ -45,6 +46,8 @@ public:
     FrictionCurve forwardFriction{0.10f, 1.0f, 0.8f, 0.75f, 1.0f};
     FrictionCurve sidewaysFriction{0.15f, 1.0f, 0.6f, 0.75f, 1.0f};
 
+    TyreKind tyreKind = TyreKind::AllTerrain;  ///< set by the vehicle: how its grip fares per surface
+
     // Commands, set by the drive train.
     float motorTorque = 0.0f;   ///< N·m, signed; positive drives forward
     float brakeTorque = 0.0f;   ///< N·m, ≥ 0
@@ -65,6 +68,9 @@ public:
     Vec3 contactNormal() const { return contactNormal_; }
     float forwardSlip() const { return forwardSlip_; }   ///< last slip ratio, signed
     float sidewaysSlip() const { return sidewaysSlip_; } ///< last slip angle, rad, signed
+    /// The mapped surface under the tyre in the last step; nullptr off a surface map.
+    const SurfaceKind* contactSurface() const { return contactSurface_; }
+    void setContactSurface(const SurfaceKind* surface) { contactSurface_ = surface; }
 
     /// Joins the physics world; the first time, logs one line for unusable parameters
     /// ("/Node: WheelSim/radius: expected …"): such a wheel is not simulated until they are fixed.
@@ -95,5 +101,6 @@ private:
     Quat poseRotation_{};
     Vec3 contactPoint_{}, contactNormal_{};
     float forwardSlip_ = 0.0f, sidewaysSlip_ = 0.0f;
+    const SurfaceKind* contactSurface_ = nullptr;
     bool checked_ = false;  ///< parameters were checked on the first enable
 };

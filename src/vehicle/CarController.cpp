@@ -31,6 +31,7 @@ constexpr float kAirDensity = 1.2f;        ///< kg/m³
 void CarController::reflect(TypeBuilder<CarController>& t) {
     t.field("vehicleIsActive", &CarController::vehicleIsActive)
         .field("axleInfos", &CarController::axleInfos)
+        .field("tyreKind", &CarController::tyreKind)
         .field("engine", &CarController::engine)
         .field("transmission", &CarController::transmission)
         .field("sound", &CarController::sound)
@@ -147,7 +148,10 @@ int CarController::countPoweredAxles() {
     int count = 0;
     for (AxleInfo& axle : axleInfos) {
         for (WheelInfo* wheel : {&axle.leftWheel, &axle.rightWheel})
-            if (WheelSim* sim = wheel->collider.get()) sim->configureSubsteps(kSubStepThreshold, kSubSteps, kSubSteps);
+            if (WheelSim* sim = wheel->collider.get()) {
+                sim->configureSubsteps(kSubStepThreshold, kSubSteps, kSubSteps);
+                sim->tyreKind = tyreKind;
+            }
         if (axle.motor) ++count;
     }
     return count;

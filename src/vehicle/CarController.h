@@ -18,6 +18,7 @@
 #include "platform/Math.h"
 #include "platform/PhysicsBody.h"
 #include "platform/SceneNode.h"
+#include "platform/Surfaces.h"
 #include "platform/Widgets.h"
 #include "vehicle/AxleInfo.h"
 #include "vehicle/Engine.h"
@@ -66,6 +67,7 @@ public:
     float maxBrakeTorque = 30000;     ///< N·m of a full brake, all wheels together
     float brakeTorque = 0;            ///< N·m requested this step, all wheels together
     bool abs = true;                  ///< anti-lock rule on
+    TyreKind tyreKind = TyreKind::AllTerrain;  ///< the tyres on every wheel
     float dragArea = 0;               ///< m², drag coefficient × frontal area: air drag grows with speed²
     GuiTextStyle whiteText, blackText, greyText;
     std::string texture;              ///< picture name

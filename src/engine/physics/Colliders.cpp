@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/physics/Base64.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "platform/Surfaces.h"
 #include "platform/Log.h"
 #include "platform/Reflect.h"
 
@@ -159,7 +161,10 @@ void HeightfieldTerrain::reflect(TypeBuilder<HeightfieldTerrain>& t) {
         .field("resolution", &HeightfieldTerrain::resolution)
         .field("seed", &HeightfieldTerrain::seed)
         .field("hillSize", &HeightfieldTerrain::hillSize)
-        .field("heights", &HeightfieldTerrain::heights);
+        .field("heights", &HeightfieldTerrain::heights)
+        .field("heightMap", &HeightfieldTerrain::heightMap)
+        .field("surfaceMap", &HeightfieldTerrain::surfaceMap)
+        .field("surfaceTable", &HeightfieldTerrain::surfaceTable);
 }
 OFFROAD_REFLECT(HeightfieldTerrain)
 
@@ -171,21 +176,50 @@ std::string HeightfieldTerrain::fieldError() const {
     if (!heights.empty() && heights.size() != count)
         return "heights: expected resolution × resolution = " + std::to_string(count) + " values (got " +
                std::to_string(heights.size()) + ")";
+    std::vector<uint8_t> heights16, ids;
+    if (std::string error = decodeMaps(heights16, ids); !error.empty()) return error;
     return surfaceError();
+}
+
+std::string HeightfieldTerrain::decodeMaps(std::vector<uint8_t>& heights16, std::vector<uint8_t>& ids) const {
+    const size_t count = size_t(resolution) * size_t(resolution);
+    auto sized = [&](const char* field, const std::string& text, std::vector<uint8_t>& out, size_t bytes) -> std::string {
+        if (text.empty()) return {};
+        if (!decodeBase64(text, out)) return std::string(field) + ": expected base64 text";
+        if (out.size() != bytes)
+            return std::string(field) + ": expected " + std::to_string(bytes) + " bytes for resolution × resolution (got " +
+                   std::to_string(out.size()) + ")";
+        return {};
+    };
+    if (!heightMap.empty() && !heights.empty()) return "heightMap: expected either heights or heightMap, not both";
+    if (std::string e = sized("heightMap", heightMap, heights16, 2 * count); !e.empty()) return e;
+    return sized("surfaceMap", surfaceMap, ids, count);
 }
 
 void HeightfieldTerrain::onCreate() {
     Collider::onCreate();
     if (!fieldError().empty()) return;
+    std::vector<uint8_t> heights16;
+    decodeMaps(heights16, surfaceIds_);
     const int n = resolution;
     samples_.resize(size_t(n) * size_t(n));
     const float dx = size.x / float(n - 1), dz = size.z / float(n - 1);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             size_t k = size_t(j) * size_t(n) + size_t(i);
-            float value = heights.empty() ? hills(uint32_t(seed), hillSize, float(i) * dx, float(j) * dz) : heights[k];
+            float value = !heights16.empty() ? float(heights16[2 * k] | heights16[2 * k + 1] << 8) / 65535.0f
+                          : heights.empty()   ? hills(uint32_t(seed), hillSize, float(i) * dx, float(j) * dz)
+                                              : heights[k];
             samples_[k] = value * size.y;
         }
+}
+
+const SurfaceKind* HeightfieldTerrain::surfaceAt(int i, int j) const {
+    const SurfaceTable* table = surfaceTable.get();
+    if (surfaceIds_.empty() || !table || !table->usable()) return nullptr;
+    const int n = resolution;
+    const uint8_t id = surfaceIds_[size_t(std::clamp(j, 0, n - 1)) * size_t(n) + size_t(std::clamp(i, 0, n - 1))];
+    return id < table->surfaces.size() ? &table->surfaces[id] : nullptr;
 }
 
 float HeightfieldTerrain::heightAt(float x, float z) const {

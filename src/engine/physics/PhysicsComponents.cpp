@@ -4,6 +4,7 @@
 #include "platform/HitchJoint.h"
 #include "platform/PhysicsBody.h"
 #include "platform/Reflect.h"
+#include "platform/Surfaces.h"
 #include "platform/WheelSim.h"
 
 void registerPhysicsComponents() {
@@ -16,4 +17,5 @@ void registerPhysicsComponents() {
     registerComponent<ConvexHullCollider>();
     registerComponent<HeightfieldTerrain>();
     registerComponent<HitchJoint>();
+    registerComponent<SurfaceTable>();
 }

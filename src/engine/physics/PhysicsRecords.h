@@ -15,6 +15,7 @@ class Collider;
 class PhysicsBody;
 class WheelSim;
 class HitchJoint;
+struct SurfaceKind;
 struct BodyRecord;
 struct ColliderRecord;
 
@@ -83,6 +84,7 @@ struct WheelSlot {
     btRigidBody* groundBody = nullptr;  ///< dynamic ground that takes the reaction
     float x = 0;                ///< m, compression from full extension
     float mu = 0, crr = 0;      ///< ground × tyre
+    const SurfaceKind* surface = nullptr;  ///< the mapped ground under the patch, if any
     float load = 0;             ///< N, suspension force this sub-step
     float closing = 0;          ///< m/s the ground closes in on the wheel along the normal
     float holdTorque = 0;       ///< N·m a locked wheel can still hold

@@ -48,6 +48,11 @@ TerrainGrid::TerrainGrid(const btCollisionObject& object) {
     heights_ = record->built.heights.data();
 }
 
+void TerrainGrid::nearestSample(const btVector3& p, int& i, int& j) const {
+    i = std::clamp(int(std::lround((p.x() - corner_.x()) / cellX_)), 0, n_ - 1);
+    j = std::clamp(int(std::lround((p.z() - corner_.z()) / cellZ_)), 0, n_ - 1);
+}
+
 bool TerrainGrid::cells(const btVector3& lo, const btVector3& hi, int& i0, int& i1, int& j0, int& j1) const {
     i0 = std::max(0, int(std::floor((lo.x() - corner_.x()) / cellX_)));
     i1 = std::min(n_ - 1, int(std::ceil((hi.x() - corner_.x()) / cellX_)));

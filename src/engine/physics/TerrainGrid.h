@@ -28,6 +28,9 @@ public:
     /// cell as Bullet's shape; false when it misses.
     bool rayTest(const btVector3& from, const btVector3& to, Hit& hit) const;
 
+    /// Indices of the sample nearest to world point `p`, clamped to the grid.
+    void nearestSample(const btVector3& p, int& i, int& j) const;
+
 private:
     float sample(int i, int j) const { return heights_[j * n_ + i]; }
     /// Whether the shape at `t` is clear by `margin`.

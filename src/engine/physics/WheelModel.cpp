@@ -13,6 +13,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/RayRefine.h"
+#include "engine/physics/GroundSurface.h"
 #include "engine/physics/TerrainGrid.h"
 #include "platform/Colliders.h"
 #include "platform/WheelSim.h"
@@ -31,8 +32,6 @@ constexpr float kTyreHalfWidth = 0.5f;     ///< × radius: sweep hits further to
 constexpr float kSweepMargin = 0.001f;     ///< m the sweep must hold the wheel above the ray's ground
 constexpr float kSweepMaxExtent = 100.0f;  ///< m, larger shapes are ground for the ray alone
 constexpr float kLookAhead = 0.02f;        ///< m a wheel moves in a step before it looks a step ahead
-constexpr float kDefaultFriction = 0.8f;   ///< μ of ground without a collider record
-constexpr float kDefaultRolling = 0.015f;  ///< C_rr of the same
 
 /// Casts see neither the vehicle itself, nor what it tows or is towed by, nor trigger volumes.
 bool acceptsGround(const BodyRecord& self, const btCollisionObject* object) {
@@ -250,6 +249,7 @@ void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, cons
              float dt) {
     WheelSim& ws = *s.wheel;
     s.groundBody = nullptr;
+    s.surface = nullptr;
     s.load = 0;
     const btTransform& t = body.rigid->getWorldTransform();
     const btVector3 hardPoint = t * s.localHardPoint;
@@ -269,9 +269,11 @@ void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, cons
     forward.normalize();
     s.x = g.x;
     s.point = g.point;
-    const ColliderRecord* surface = colliderOfObject(g.object, g.child);
-    s.mu = std::max(0.0f, (surface ? surface->component->friction : kDefaultFriction) * ws.friction);
-    s.crr = std::max(0.0f, (surface ? surface->component->rollingResistance : kDefaultRolling) * ws.rollingResistance);
+    const GroundSurface ground =
+        groundSurface(colliderOfObject(g.object, g.child), *g.object, s.point, ws.tyreKind, s.sprungMass, ws.radius);
+    s.surface = ground.kind;
+    s.mu = std::max(0.0f, ground.mu * ws.friction);
+    s.crr = std::max(0.0f, ground.crr * ws.rollingResistance);
     btVector3 groundVelocity(0, 0, 0);
     if (const btRigidBody* ground = btRigidBody::upcast(g.object)) {
         groundVelocity = ground->getVelocityInLocalPoint(s.point - ground->getCenterOfMassPosition());
@@ -595,6 +597,7 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
         ws.setState(ws.angularVelocity * 60.0f / (2.0f * kPi), grounded);
         ws.spinAngle = std::fmod(ws.spinAngle + ws.angularVelocity * dt * kRadToDeg, 360.0f);
         if (grounded) ws.setContact(toVec3(s.point), toVec3(s.normal.dir), s.slipRatio, s.slipAngle);
+        ws.setContactSurface(grounded ? s.surface : nullptr);
     }
 }
 

@@ -47,6 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{R"({"type": "HeightfieldTerrain", "resolution": 3, "heights": [0, 0, 0]})",
                  "/Floor: HeightfieldTerrain/heights: expected resolution × resolution = 9 values (got 3) (the collider is "
                  "left out)"},
+        BadField{R"({"type": "HeightfieldTerrain", "resolution": 3, "heightMap": "AAA*AAAAAAAAAAAAAAAAAAAA"})",
+                 "/Floor: HeightfieldTerrain/heightMap: expected base64 text (the collider is left out)"},
+        BadField{R"({"type": "HeightfieldTerrain", "resolution": 3, "surfaceMap": "AAAA"})",
+                 "/Floor: HeightfieldTerrain/surfaceMap: expected 9 bytes for resolution × resolution (got 3) (the "
+                 "collider is left out)"},
         BadField{R"({"type": "HeightfieldTerrain", "resolution": 1})",
                  "/Floor: HeightfieldTerrain/resolution: expected 2 to 4097 samples (the collider is left out)"},
         BadField{R"({"type": "BoxCollider", "size": [10, 1, 10], "friction": -0.5})",
