@@ -28,7 +28,7 @@ constexpr double kMinFrameDelta = 0.0001;  ///< s; a day at this step is 864 mil
 constexpr const char* kUsage =
     "usage: offroad-sim --scene NAME [--data-dir DIR] [--set KEY=VALUE]... [--seconds S]\n"
     "                   [--script FILE] [--dump-store] [--frame-delta S] [--touch] [--seed N]\n"
-    "                   [--assets DIR] [--quiet] [--debug-log]";
+    "                   [--assets DIR] [--quiet] [--debug-log] [--game-speed S]";
 
 /// One --set, checked before anything is written.
 struct Setting {
@@ -44,6 +44,7 @@ struct Options {
     std::vector<Setting> sets;
     double seconds = 10.0;
     double frameDelta = 1.0 / 60.0;
+    double gameSpeed = 1;  ///< the player's game speed setting, 0.5 … 1
     bool dumpStore = false, quiet = false;
     std::vector<const RunnerExtension*> extensions;
 };
@@ -141,6 +142,9 @@ int parseOptions(int argc, char** argv, Options& o) {
             o.scriptFile = v;
         } else if (a == "--seed") {
             if (!value(v) || !parseSeed(v, o.game.seed)) return usage("--seed needs a whole number from 0 to 2^64-1");
+        } else if (a == "--game-speed") {
+            if (!value(v) || !parseInRange(v, Runtime::kMinGameSpeed, 1, d)) return usage("--game-speed needs a number from 0.5 to 1");
+            o.gameSpeed = d;
         } else if (a == "--dump-store") {
             o.dumpStore = true;
         } else if (a == "--quiet") {
@@ -222,6 +226,7 @@ int main(int argc, char** argv) {
     };
     for (auto* e : o.extensions) e->enable(rt);
 
+    rt.setGameSpeed(static_cast<float>(o.gameSpeed));
     if (std::string err = rt.loadSceneNow(o.scene); !err.empty()) {
         sayError(err);
         return 1;

@@ -66,6 +66,7 @@ DesktopGame::~DesktopGame() {
     parts_.system.onSceneSwitch = nullptr;
     parts_.system.onSceneLoaded = nullptr;
     parts_.runtime.urlOpener = nullptr;
+    parts_.runtime.settingsOpener = nullptr;
     if (!window_) return;
     if (!options_.settingsFile.empty() && window_->sdlWindow() && !window_->fullscreen() && settings_.width != 0) {
         // The player's last window size comes back next time.
@@ -134,6 +135,7 @@ std::string DesktopGame::start() {
     input_->setTouchMode(settings_.touchMode || options_.touch);
     input_->start();
     if (parts_.ads) parts_.ads->setAdvertsOff(!settings_.adverts);
+    parts_.runtime.setGameSpeed(settings_.gameSpeed);
     if (!parts_.ui) logWarning("desktop: no UI system; widgets are not drawn and take no clicks");
 
     // Store links open in the browser (SDL starts it without a shell; the runtime has already
@@ -141,6 +143,9 @@ std::string DesktopGame::start() {
     parts_.runtime.urlOpener = [](std::string_view url) {
         std::string u(url);
         if (SDL_OpenURL(u.c_str()) != 0) logWarning("could not open ", u, ": ", SDL_GetError());
+    };
+    parts_.runtime.settingsOpener = [this] {
+        if (!settingsScreen_->isOpen()) toggleScreen(true);
     };
     parts_.system.onSceneSwitch = [this] { showLoading(); };
     parts_.system.onSceneLoaded = [this] {
@@ -277,6 +282,7 @@ void DesktopGame::applySettings(const DesktopSettings& before) {
     input_->setPad(settings_.pad, settings_.stick);
     input_->setTouchMode(settings_.touchMode || options_.touch);
     if (parts_.ads) parts_.ads->setAdvertsOff(!settings_.adverts);
+    parts_.runtime.setGameSpeed(settings_.gameSpeed);
     applied_ = settings_;
     saveSettings();
 }

@@ -182,6 +182,7 @@ SettingsLoad loadDesktopSettings(const fs::path& file) {
     r.boolean("touchMode", s.touchMode);
     r.boolean("adverts", s.adverts);
     r.boolean("frameStats", s.frameStats);
+    r.number("gameSpeed", s.gameSpeed, 0.5, 1);
     if (const json* v = r.field("renderScale")) {
         double d = v->is_number() ? v->get<double>() : -1;
         if (d == 0 || (d >= 0.25 && d <= 1)) s.renderScale = static_cast<float>(d);
@@ -213,6 +214,7 @@ std::string saveDesktopSettings(const fs::path& file, const DesktopSettings& s) 
     doc["touchMode"] = s.touchMode;
     doc["adverts"] = s.adverts;
     doc["frameStats"] = s.frameStats;
+    doc["gameSpeed"] = s.gameSpeed;
     doc["renderScale"] = s.renderScale;
     json bindings = json::object();
     for (size_t i = 0; i < kBindActionCount; ++i) {

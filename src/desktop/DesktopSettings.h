@@ -22,6 +22,7 @@ struct DesktopSettings {
     bool touchMode = false;      ///< on-screen controls and emulated tilt, as on a phone
     bool adverts = true;         ///< house adverts between runs
     bool frameStats = false;     ///< the frame-time overlay (F3)
+    float gameSpeed = 1;         ///< 0.5 … 1: game time slower than real time; below 1 a run is assisted
     float renderScale = 0;       ///< share of the window's resolution the 3D view is drawn at, 0.25 … 1; 0: automatic
     KeyBindings bindings = KeyBindings::defaults();
     PadBindings pad = PadBindings::defaults();  ///< the game controller's buttons and axes

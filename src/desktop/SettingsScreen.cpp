@@ -273,6 +273,9 @@ void SettingsScreen::buildTab(ScreenBuilder& b, SceneNode& area) {
                     [&s](int d) { s.masterVolume = stepped(s.masterVolume, d, 0.1f, 0, 1); });
             stepper(b, area, next(), "Landing shake", [&s] { return percent(s.cameraShake); },
                     [&s](int d) { s.cameraShake = stepped(s.cameraShake, d, 0.25f, 0, 1); });
+            stepper(b, area, next(), "Game speed",
+                    [&s] { return s.gameSpeed < 1 ? percent(s.gameSpeed) + " (assisted)" : std::string("100 %"); },
+                    [&s](int d) { s.gameSpeed = stepped(s.gameSpeed, d, 0.1f, 0.5f, 1); });
             toggle("Touch mode", s.touchMode);
             toggle("Adverts", s.adverts);
             break;

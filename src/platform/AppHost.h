@@ -10,4 +10,6 @@ public:
     virtual void quit() = 0;
     /// Opens an http or https address in the browser; anything else is refused and logged.
     virtual void openUrl(std::string_view url) = 0;
+    /// Opens the player's settings screen where the program has one (the desktop game).
+    virtual void openSettings() = 0;
 };

@@ -18,11 +18,16 @@ public:
     double unscaledTime() const { return unscaledTime_; }  ///< s, real time since start
     uint64_t frameCount() const { return frameCount_; }
     bool inPhysicsStep() const { return inPhysicsStep_; }
+    /// The player's game speed, 0.5 … 1: game time runs this much slower than real time, on
+    /// top of the time scale, for players who need more time.
+    float gameSpeed() const { return gameSpeed_; }
+    /// True once this scene's time has run at a game speed below 1: its run is assisted.
+    bool runAssisted() const { return runAssisted_; }
 
 private:
     friend class Runtime;
-    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1, gameSpeed_ = 1;
     double time_ = 0, unscaledTime_ = 0;
     uint64_t frameCount_ = 0;
-    bool inPhysicsStep_ = false;
+    bool inPhysicsStep_ = false, runAssisted_ = false;
 };

@@ -45,6 +45,22 @@ TEST_F(NavigationRunner, EscPausesALevelAndEscAgainResumes) {
     EXPECT_TRUE(has(out, "3.000 dialog hidden /Canvas/Pause Menu/Pause Dialog")) << out;
 }
 
+TEST_F(NavigationRunner, ThePauseDialogLeadsToTheSettingsAndAGameSpeedBelowOneSlowsTheRun) {
+    std::string out = run("--scene Level1 --seconds 4 --game-speed 0.5",
+                          "at 0.5 nav accept\n"
+                          "at 2.5 text /Canvas/HUD/Timer\n"
+                          "at 3 key Escape down\n"
+                          "at 3.1 key Escape up\n"
+                          "at 3.2 nav down\n"
+                          "at 3.3 nav down\n"
+                          "at 3.4 nav down\n"
+                          "at 3.5 nav down\n"
+                          "at 3.6 nav accept\n");
+    EXPECT_TRUE(has(out, "2.500 text /Canvas/HUD/Timer \"00:01:0")) << "two real seconds are one of game time\n" << out;
+    EXPECT_TRUE(has(out, "focus /Canvas/Pause Menu/Pause Dialog/Settings")) << out;
+    EXPECT_TRUE(has(out, "3.600 log info: settings screen asked for")) << out;
+}
+
 TEST_F(NavigationRunner, FromTheMainMenuThroughLevelOneToTheGarageByNavigationAlone) {
     // Accept, accept, accept starts Level 1; the autopilot drives; the complete dialog's
     // Home is two below its Next.

@@ -41,6 +41,7 @@ std::string Runtime::loadSceneNow(std::string_view name) {
     accumulatorMicros_ = 0;
     microRemainder_ = 0;
     currentName_ = std::string(name);
+    clock_.runAssisted_ = false;  // a new run
     scene_ = std::make_unique<Scene>(services_, currentName_, index);
     scene_->onDialogActiveChanged = [this](SceneNode& n, bool active) {
         if (onDialogActiveChanged) onDialogActiveChanged(n, active);
@@ -68,6 +69,15 @@ void Runtime::loadScene(int buildIndex) {
 
 void Runtime::quit() { quitRequested_ = true; }
 
+void Runtime::openSettings() {
+    if (settingsOpener) settingsOpener();
+    else logInfo("settings screen asked for (the desktop game has one)");
+}
+
+void Runtime::setGameSpeed(float speed) {
+    clock_.gameSpeed_ = std::isfinite(speed) ? std::clamp(speed, kMinGameSpeed, 1.0f) : 1.0f;
+}
+
 bool isOpenableUrl(std::string_view url) {
     if (url.size() > 2048) return false;
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
@@ -90,7 +100,8 @@ void Runtime::frame(float unscaledDelta) {
     float dt = std::isfinite(unscaledDelta) ? std::clamp(unscaledDelta, 0.0f, kMaxFrameDelta) : 0.0f;
     clock_.unscaledDeltaTime_ = dt;
     clock_.unscaledTime_ += dt;
-    float scaled = dt * clock_.timeScale_;
+    float scaled = dt * clock_.timeScale_ * clock_.gameSpeed_;
+    if (scaled > 0 && clock_.gameSpeed_ < 1) clock_.runAssisted_ = true;
     clock_.deltaTime_ = scaled;
     clock_.time_ += scaled;
     scheduler_.setNow(clock_.time_);

@@ -55,6 +55,9 @@ public:
     AssetLibrary& assets() { return assets_; }
     void addSystem(RuntimeSystem& system) { systems_.push_back(&system); }
     int lastFrameSteps() const { return lastFrameSteps_; }
+    static constexpr float kMinGameSpeed = 0.5f;
+    /// The player's game speed (GameClock::gameSpeed), kept within kMinGameSpeed … 1.
+    void setGameSpeed(float speed);
 
     bool quitRequested() const { return quitRequested_; }
     /// The last scene error (a switch to a scene that failed to load), for the runner's exit code.
@@ -69,6 +72,9 @@ public:
     // AppHost
     void quit() override;
     void openUrl(std::string_view url) override;
+    void openSettings() override;
+    /// The desktop sets this to show its settings screen; headless a request only logs.
+    std::function<void()> settingsOpener;
     /// The desktop sets this to open a checked address; headless it only logs.
     std::function<void(std::string_view url)> urlOpener;
 

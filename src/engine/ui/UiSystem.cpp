@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/SettingsLink.h"
 #include "engine/ui/UiTree.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
@@ -21,6 +22,7 @@ UiSystem::UiSystem() {
     registerComponent<UiButton>();
     registerComponent<UiScrollView>();
     registerComponent<UiPointerEvents>();
+    registerComponent<SettingsLink>();
 }
 
 void UiSystem::reset() {

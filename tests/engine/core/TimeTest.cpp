@@ -84,3 +84,28 @@ TEST_F(RuntimeTest, MessagesAndCallsReachOperationsByName) {
     EXPECT_EQ(n->sendMessage("NoSuchOperation"), 0);
     EXPECT_FALSE(r->call("SetSpeed", true));  // a bool does not
 }
+
+TEST_F(RuntimeTest, AGameSpeedBelowOneSlowsGameTimeAndMarksTheRunAssisted) {
+    load(R"({"nodes": []})");
+    const GameClock& clock = runtime->clock();
+    // Rows: game speed asked for, game time after one real second, assisted.
+    struct Case {
+        float speed;
+        double seconds;
+        bool assisted;
+    } cases[] = {{1.0f, 1.0, false}, {0.5f, 0.5, true}, {0.75f, 0.75, true}, {0.2f, 0.5, true} /* kept at 0.5 */};
+    for (const Case& c : cases) {
+        runtime->setGameSpeed(c.speed);
+        ASSERT_EQ(runtime->loadSceneNow("Test"), "");
+        double start = clock.time();
+        frames(50, 0.02f);
+        EXPECT_NEAR(clock.time() - start, c.seconds, 1e-3) << c.speed;
+        EXPECT_EQ(clock.runAssisted(), c.assisted) << c.speed;
+    }
+    // Back to full speed, the run stays assisted until the next one begins.
+    runtime->setGameSpeed(1);
+    EXPECT_TRUE(clock.runAssisted());
+    ASSERT_EQ(runtime->loadSceneNow("Test"), "");
+    frames(5);
+    EXPECT_FALSE(clock.runAssisted());
+}
