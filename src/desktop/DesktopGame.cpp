@@ -386,12 +386,13 @@ void DesktopGame::drawKeyHint(float realTime) {
 
 void DesktopGame::drawStoreTrouble() {
     // The player must know at once when progress is not being kept, not only the terminal.
-    const std::string trouble = parts_.runtime.store().trouble();
+    const std::string_view trouble = parts_.runtime.store().trouble();
     if (trouble.empty()) return;
-    const ImVec2 ds = ImGui::GetIO().DisplaySize, ts = ImGui::CalcTextSize(trouble.c_str());
+    const char *begin = trouble.data(), *end = begin + trouble.size();
+    const ImVec2 ds = ImGui::GetIO().DisplaySize, ts = ImGui::CalcTextSize(begin, end);
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     list.AddRectFilled({0, 0}, {ds.x, ts.y + 12}, IM_COL32(150, 20, 20, 230));
-    list.AddText({std::max(8.0f, (ds.x - ts.x) * 0.5f), 6}, IM_COL32(255, 255, 255, 255), trouble.c_str());
+    list.AddText({std::max(8.0f, (ds.x - ts.x) * 0.5f), 6}, IM_COL32(255, 255, 255, 255), begin, end);
 }
 
 void DesktopGame::saveScreenshot() {

@@ -6,7 +6,6 @@
 // reach the disk by the store's own policy (see the engine's implementation).
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 class SettingsStore {
@@ -32,7 +31,7 @@ public:
     virtual void forEachKey(const KeyVisitor& /*visit*/) const {}
     /// One line for the player while progress cannot reach the disk (read-only file, full
     /// disk); empty when all is well.
-    virtual std::string trouble() const { return {}; }
+    virtual std::string_view trouble() const { return {}; }
 
     /// Observes writes (the headless runner prints them). Not called for reads.
     using WriteObserver = std::function<void(std::string_view key, double value, bool isFloat)>;

@@ -58,7 +58,7 @@ public:
     void save() override;
     void flush() override;
     void tick(double unscaledTime) override;
-    std::string trouble() const override { return trouble_; }
+    std::string_view trouble() const override { return trouble_; }
 
 private:
     struct Entry {

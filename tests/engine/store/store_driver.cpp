@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         } else if (action == "heal") {
             unsetenv("OFFROAD_SHIM_FULL");
         } else if (action == "trouble") {
-            say("trouble: " + store.trouble());
+            say("trouble: " + std::string(store.trouble()));
         } else if (action.starts_with("get:")) {
             const std::string key = action.substr(4);
             say(key + "=" + (store.hasKey(key) ? std::to_string(store.getInt(key)) : "none"));
