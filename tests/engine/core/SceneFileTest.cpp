@@ -150,6 +150,17 @@ TEST_F(RuntimeTest, FilesLinkedFromOutsideOrSpecialAreRefused) {
     EXPECT_EQ(loadError(R"({"nodes": [{"prefab": "Alias"}]})"), "") << "a link inside the folder is fine";
 }
 
+// A name from a file with a newline or an escape sequence in it can neither split a log line
+// nor forge one: the logger itself escapes control characters.
+TEST_F(RuntimeTest, ControlCharactersInLogLinesAreEscaped) {
+    std::vector<std::string> lines;
+    logging::setSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    logError("template 'Crate\nerror: forged'\t\x1b[2J\r\x7f");
+    logging::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "template 'Crate\\nerror: forged'\\t\\x1b[2J\\r\\x7f");
+}
+
 TEST_F(RuntimeTest, IndexEntriesCannotPointOutsideTheScenesFolder) {
     assets.write("scenes/index.json", R"({"scenes": [{"name": "Evil", "file": "../../etc/passwd.json"}]})");
     AssetLibrary lib(assets.dir());
