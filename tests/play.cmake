@@ -2,6 +2,7 @@
 add_executable(play_tests
   ${CMAKE_CURRENT_LIST_DIR}/play/TimerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/LevelRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/FordTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/CourseTriggersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/ParkingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/PropsTest.cpp

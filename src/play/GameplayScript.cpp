@@ -140,6 +140,7 @@ const char* GameplayScript::failReasonText(FailCause cause) {
         case FailCause::RolledOver: return "The vehicle rolled over";
         case FailCause::Water: return "The vehicle went into the water";
         case FailCause::Fell: return "The vehicle fell off the course";
+        case FailCause::Flooded: return "The engine flooded: the water was too deep";
     }
     return "";
 }

@@ -6,10 +6,10 @@
 #include <array>
 
 /// Why a run failed, as the fail dialog tells the player.
-enum class FailCause { Knocks, RolledOver, Water, Fell };
+enum class FailCause { Knocks, RolledOver, Water, Fell, Flooded };
 template <class E> struct EnumNames;
 template <> struct EnumNames<FailCause> {
-    static constexpr std::array<const char*, 4> names{"Knocks", "RolledOver", "Water", "Fell"};
+    static constexpr std::array<const char*, 5> names{"Knocks", "RolledOver", "Water", "Fell", "Flooded"};
 };
 
 class LevelPlay {

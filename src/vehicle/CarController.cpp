@@ -32,6 +32,7 @@ void CarController::reflect(TypeBuilder<CarController>& t) {
     t.field("vehicleIsActive", &CarController::vehicleIsActive)
         .field("axleInfos", &CarController::axleInfos)
         .field("tyreKind", &CarController::tyreKind)
+        .field("wadingDepth", &CarController::wadingDepth)
         .field("engine", &CarController::engine)
         .field("transmission", &CarController::transmission)
         .field("sound", &CarController::sound)
@@ -185,6 +186,7 @@ void CarController::onPhysicsStep() {
 
     maxAvailableTorque = transmission.toWheelTorque * inputs.yAxis;
     if (transmission.gear == Transmission::kReverse) maxAvailableTorque = -maxAvailableTorque;
+    if (engineStalled) maxAvailableTorque = 0;
 
     float steerAngle = maxSteeringAngle / (speed / 100 * speedSensitiveSteering + 1) * inputs.xAxis;
 

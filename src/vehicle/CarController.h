@@ -68,6 +68,8 @@ public:
     float brakeTorque = 0;            ///< N·m requested this step, all wheels together
     bool abs = true;                  ///< anti-lock rule on
     TyreKind tyreKind = TyreKind::AllTerrain;  ///< the tyres on every wheel
+    float wadingDepth = 0.6f;         ///< m of water over the ground the engine can take
+    bool engineStalled = false;       ///< drowned in a ford: no more drive
     float dragArea = 0;               ///< m², drag coefficient × frontal area: air drag grows with speed²
     GuiTextStyle whiteText, blackText, greyText;
     std::string texture;              ///< picture name
