@@ -7,15 +7,12 @@
 //   }
 //   OFFROAD_REFLECT(GameplayScript)
 //
-// Field readers check types strictly: a float field takes a finite number, an int field an
-// integer, a reference a node path ("/Top/Child" from the scene root, "Child/Grandchild" or
-// "../Sibling" from the component's node). Records (plain structs with a static `reflect`)
-// read from JSON objects, lists from arrays.
+// Scene files are read strictly, by the engine (engine/core/FieldCodecs): a float field takes a
+// finite number, an int field an integer, a reference a node path ("/Top/Child" from the scene
+// root, "Child/Grandchild" or "../Sibling" from the component's node). Records (plain structs
+// with a static `reflect`) read from JSON objects, lists from arrays, enumerations from names.
 
 #include <array>
-#include <cmath>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,215 +22,93 @@
 #include "platform/SceneNode.h"
 #include "platform/TypeInfo.h"
 
-using Json = nlohmann::json;
-
-/// Load-time context of one field: reports the first error and defers references until the
-/// whole file's nodes exist.
-class FieldReader {
-public:
-    virtual ~FieldReader() = default;
-    /// Records "expected <what>" at the current JSON path; returns false for convenience.
-    virtual bool fail(std::string_view expected) = 0;
-    virtual void pushPath(std::string_view segment) = 0;
-    virtual void popPath() = 0;
-    /// Resolves `path` once all nodes exist; `assign` returns false when the node does not fit,
-    /// and the file is then refused with "expected <expected>".
-    virtual void deferNode(std::string path, std::string expected,
-                           std::function<bool(SceneNode&)> assign) = 0;
-};
-
-template <class T, class Enable = void> struct JsonCodec;
-
 template <class T> concept ReflectedRecord = requires(RecordBuilder<T>& b) { T::reflect(b); };
-
-template <> struct JsonCodec<bool> {
-    static bool read(const Json& j, bool& out, FieldReader& r) {
-        if (!j.is_boolean()) return r.fail("true or false");
-        out = j.get<bool>();
-        return true;
-    }
-};
-
-template <> struct JsonCodec<int> {
-    static bool read(const Json& j, int& out, FieldReader& r) {
-        if (j.is_number_integer()) {
-            auto v = j.get<int64_t>();
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                return r.fail("a 32-bit integer");
-            out = static_cast<int>(v);
-            return true;
-        }
-        if (j.is_number_unsigned() && j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())) {
-            out = static_cast<int>(j.get<uint64_t>());
-            return true;
-        }
-        return r.fail("an integer");
-    }
-};
-
-template <class F> struct JsonCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static bool read(const Json& j, F& out, FieldReader& r) {
-        if (!j.is_number()) return r.fail("a number");
-        double v = j.get<double>();
-        if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
-            return r.fail("a finite number");
-        out = static_cast<F>(v);
-        return true;
-    }
-};
-
-template <> struct JsonCodec<std::string> {
-    static bool read(const Json& j, std::string& out, FieldReader& r) {
-        if (!j.is_string()) return r.fail("a string");
-        out = j.get<std::string>();
-        return true;
-    }
-};
-
-/// Reads a fixed number of floats from an array.
-template <size_t N> bool readFloats(const Json& j, float (&out)[N], FieldReader& r, const char* what) {
-    if (!j.is_array() || j.size() != N) return r.fail(what);
-    for (size_t i = 0; i < N; ++i) {
-        r.pushPath(std::to_string(i));
-        bool ok = JsonCodec<float>::read(j[i], out[i], r);
-        r.popPath();
-        if (!ok) return false;
-    }
-    return true;
-}
-
-template <> struct JsonCodec<Vec2> {
-    static bool read(const Json& j, Vec2& out, FieldReader& r) {
-        float v[2];
-        if (!readFloats(j, v, r, "[x, y]")) return false;
-        out = {v[0], v[1]};
-        return true;
-    }
-};
-
-template <> struct JsonCodec<Vec3> {
-    static bool read(const Json& j, Vec3& out, FieldReader& r) {
-        float v[3];
-        if (!readFloats(j, v, r, "[x, y, z]")) return false;
-        out = {v[0], v[1], v[2]};
-        return true;
-    }
-};
-
-template <> struct JsonCodec<Color> {
-    static bool read(const Json& j, Color& out, FieldReader& r) {
-        if (j.is_array() && j.size() == 3) {
-            float v[3];
-            if (!readFloats(j, v, r, "[r, g, b] or [r, g, b, a]")) return false;
-            out = {v[0], v[1], v[2], 1.0f};
-            return true;
-        }
-        float v[4];
-        if (!readFloats(j, v, r, "[r, g, b] or [r, g, b, a]")) return false;
-        out = {v[0], v[1], v[2], v[3]};
-        return true;
-    }
-};
-
-/// Rotations are written as Euler angles in degrees.
-template <> struct JsonCodec<Quat> {
-    static bool read(const Json& j, Quat& out, FieldReader& r) {
-        Vec3 e;
-        if (!JsonCodec<Vec3>::read(j, e, r)) return false;
-        out = Quat::euler(e);
-        return true;
-    }
-};
-
-template <class E> struct JsonCodec<std::vector<E>> {
-    static bool read(const Json& j, std::vector<E>& out, FieldReader& r) {
-        if (!j.is_array()) return r.fail("an array");
-        out.clear();
-        out.resize(j.size());  // sized once: deferred references point into the elements
-        for (size_t i = 0; i < j.size(); ++i) {
-            r.pushPath(std::to_string(i));
-            bool ok = JsonCodec<E>::read(j[i], out[i], r);
-            r.popPath();
-            if (!ok) return false;
-        }
-        return true;
-    }
-};
-
-template <class E, size_t N> struct JsonCodec<std::array<E, N>> {
-    static bool read(const Json& j, std::array<E, N>& out, FieldReader& r) {
-        if (!j.is_array() || j.size() != N) return r.fail("an array of " + std::to_string(N));
-        for (size_t i = 0; i < N; ++i) {
-            r.pushPath(std::to_string(i));
-            bool ok = JsonCodec<E>::read(j[i], out[i], r);
-            r.popPath();
-            if (!ok) return false;
-        }
-        return true;
-    }
-};
-
-template <> struct JsonCodec<Handle<SceneNode>> {
-    static bool read(const Json& j, Handle<SceneNode>& out, FieldReader& r) {
-        if (j.is_null()) { out.reset(); return true; }
-        if (!j.is_string()) return r.fail("a node path or null");
-        auto* target = &out;
-        r.deferNode(j.get<std::string>(), "a node path that resolves", [target](SceneNode& n) {
-            *target = &n;
-            return true;
-        });
-        return true;
-    }
-};
-
-template <class C> struct JsonCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    static bool read(const Json& j, Handle<C>& out, FieldReader& r) {
-        if (j.is_null()) { out.reset(); return true; }
-        if (!j.is_string()) return r.fail("a node path or null");
-        auto* target = &out;
-        r.deferNode(j.get<std::string>(), std::string("a node with a ") + C::kTypeName,
-                    [target](SceneNode& n) {
-                        C* c = n.getComponent<C>();
-                        *target = c;
-                        return c != nullptr;
-                    });
-        return true;
-    }
-};
-
-/// Reads a JSON object into a field table; unknown keys are refused.
-bool readObjectFields(const FieldTable& table, void* object, const Json& j, FieldReader& r,
-                      std::string_view skipKey = {});
 
 template <class R> const FieldTable& recordTable();
 
-template <ReflectedRecord R> struct JsonCodec<R> {
-    static bool read(const Json& j, R& out, FieldReader& r) {
-        return readObjectFields(recordTable<R>(), &out, j, r);
-    }
-};
-
-/// Enumerations read from their names: specialise `enumNames` for the type.
+/// Enumerations read from their names: specialise `EnumNames` for the type.
 template <class E> struct EnumNames;  // static constexpr std::array<const char*, N> names;
-template <class E> struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static bool read(const Json& j, E& out, FieldReader& r) {
-        const auto& names = EnumNames<E>::names;
-        std::string expected = "one of";
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (j.is_string() && j.get<std::string>() == names[i]) {
-                out = static_cast<E>(i);
-                return true;
-            }
-            expected += std::string(i ? ", \"" : " \"") + names[i] + "\"";
-        }
-        return r.fail(expected);
-    }
+
+/// A type the field table does not know reads through this, defined by the engine code that
+/// registers such a field.
+template <class M> bool readCustomField(const void* json, void* value, FieldReader& r);
+
+template <class M> const FieldCodec& codecOf();
+
+namespace reflect_detail {
+template <class T> struct ListOf : std::false_type {};
+template <class E> struct ListOf<std::vector<E>> : std::true_type { using Element = E; };
+template <class T> struct ArrayOf : std::false_type {};
+template <class E, size_t N> struct ArrayOf<std::array<E, N>> : std::true_type {
+    using Element = E;
+    static constexpr size_t kSize = N;
 };
+template <class T> struct HandleTo : std::false_type {};
+template <class C> struct HandleTo<Handle<C>> : std::true_type { using Target = C; };
+
+template <class M> FieldCodec makeCodec() {
+    using K = FieldCodec::Kind;
+    FieldCodec c;
+    if constexpr (std::is_same_v<M, bool>) c.kind = K::Bool;
+    else if constexpr (std::is_same_v<M, int>) c.kind = K::Int;
+    else if constexpr (std::is_same_v<M, float>) c.kind = K::Float;
+    else if constexpr (std::is_same_v<M, double>) c.kind = K::Double;
+    else if constexpr (std::is_same_v<M, std::string>) c.kind = K::String;
+    else if constexpr (std::is_same_v<M, Vec2>) c.kind = K::Vec2;
+    else if constexpr (std::is_same_v<M, Vec3>) c.kind = K::Vec3;
+    else if constexpr (std::is_same_v<M, Color>) c.kind = K::Color;
+    else if constexpr (std::is_same_v<M, Quat>) c.kind = K::Quat;
+    else if constexpr (HandleTo<M>::value) {
+        using C = typename HandleTo<M>::Target;
+        c.resetHandle = [](void* h) { static_cast<M*>(h)->reset(); };
+        if constexpr (std::is_same_v<C, SceneNode>) {
+            c.kind = K::Node;
+        } else {
+            static_assert(std::is_base_of_v<Component, C>, "handles in fields point at nodes or components");
+            c.kind = K::Component;
+            c.componentName = C::kTypeName;
+            c.assignComponent = [](SceneNode& n, void* h) {
+                C* component = n.getComponent<C>();
+                *static_cast<M*>(h) = component;
+                return component != nullptr;
+            };
+        }
+    } else if constexpr (std::is_enum_v<M>) {
+        c.kind = K::Enum;
+        c.enumNames = EnumNames<M>::names.data();
+        c.enumCount = EnumNames<M>::names.size();
+        c.setEnum = [](void* v, int i) { *static_cast<M*>(v) = static_cast<M>(i); };
+    } else if constexpr (ReflectedRecord<M>) {
+        c.kind = K::Record;
+        c.record = &recordTable<M>;
+    } else if constexpr (ListOf<M>::value) {
+        c.kind = K::List;
+        c.element = &codecOf<typename ListOf<M>::Element>();
+        c.resize = [](void* l, size_t n) {
+            auto& list = *static_cast<M*>(l);
+            list.clear();
+            list.resize(n);  // sized once: deferred references point into the elements
+        };
+        c.at = [](void* l, size_t i) -> void* { return &(*static_cast<M*>(l))[i]; };
+    } else if constexpr (ArrayOf<M>::value) {
+        c.kind = K::Array;
+        c.element = &codecOf<typename ArrayOf<M>::Element>();
+        c.arraySize = ArrayOf<M>::kSize;
+        c.at = [](void* a, size_t i) -> void* { return &(*static_cast<M*>(a))[i]; };
+    } else {
+        c.custom = &readCustomField<M>;
+    }
+    return c;
+}
+}  // namespace reflect_detail
+
+template <class M> const FieldCodec& codecOf() {
+    static const FieldCodec codec = reflect_detail::makeCodec<M>();
+    return codec;
+}
 
 template <class M> FieldTable::Field makeField(const char* name, auto accessor) {
-    return {name, [accessor](void* obj, const void* json, FieldReader& r) {
-                return JsonCodec<M>::read(*static_cast<const Json*>(json), accessor(obj), r);
-            }};
+    return {name, &codecOf<M>(), [accessor](void* obj) -> void* { return &accessor(obj); }};
 }
 
 template <class R> class RecordBuilder {

@@ -1,7 +1,8 @@
 #pragma once
 // Reflection tables: each component class registers its fields and its public operations
 // once, under the names the scene files, buttons, delayed calls and messages use.
-// The JSON side lives in platform/Reflect.h, which only registering sources include.
+// Registering sources include platform/Reflect.h; the scene-file side (JSON) lives in the engine
+// (engine/core/FieldCodecs), behind the field table.
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 
 class Component;
 class FieldReader;
+class SceneNode;
+struct FieldTable;
 
 /// The single argument an operation may take.
 using OperationArg = std::variant<std::monostate, float, int, bool>;
@@ -29,11 +32,31 @@ struct StringHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-/// Fields of a component or a plain record, read from JSON through type-checked readers.
+/// What a field holds, so the engine's scene-file reader knows how to read and check it.
+struct FieldCodec {
+    enum class Kind { Bool, Int, Float, Double, String, Vec2, Vec3, Color, Quat, Node, Component,
+                      Enum, Record, List, Array, Custom };
+    Kind kind = Kind::Custom;
+    const char* componentName = nullptr;                            ///< Component: its type name
+    bool (*assignComponent)(SceneNode& node, void* handle) = nullptr;  ///< false: node lacks it
+    void (*resetHandle)(void* handle) = nullptr;                       ///< Node, Component
+    const char* const* enumNames = nullptr;                            ///< Enum
+    size_t enumCount = 0;
+    void (*setEnum)(void* value, int index) = nullptr;
+    const FieldTable& (*record)() = nullptr;                           ///< Record
+    const FieldCodec* element = nullptr;                               ///< List, Array
+    size_t arraySize = 0;                                              ///< Array
+    void (*resize)(void* list, size_t n) = nullptr;                    ///< List
+    void* (*at)(void* sequence, size_t i) = nullptr;                   ///< List, Array
+    bool (*custom)(const void* json, void* value, FieldReader&) = nullptr;  ///< Custom
+};
+
+/// Fields of a component or a plain record: a name, what it holds, and where it lives.
 struct FieldTable {
     struct Field {
         std::string name;
-        std::function<bool(void* object, const void* json, FieldReader&)> read;
+        const FieldCodec* codec = nullptr;
+        std::function<void*(void* object)> locate;
     };
     std::vector<Field> fields;
     const Field* find(std::string_view name) const;

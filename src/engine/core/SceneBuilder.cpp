@@ -1,5 +1,6 @@
 #include "engine/core/SceneBuilder.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/TextFile.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
@@ -93,7 +94,7 @@ public:
         if (auto t = j.find("tag"); t != j.end()) {
             PathScope s(*this, "tag");
             std::string tag;
-            if (!JsonCodec<std::string>::read(*t, tag, *this)) return false;
+            if (!readJson(*t, tag, *this)) return false;
             node.setTag(tag);
         }
         if (!readFlag(j, "active", [&](bool v) { node.setActive(v); })) return false;
@@ -133,17 +134,17 @@ public:
         Vec3 v;
         if (auto p = j.find("position"); p != j.end()) {
             PathScope s(*this, "position");
-            if (!JsonCodec<Vec3>::read(*p, v, *this)) return false;
+            if (!readJson(*p, v, *this)) return false;
             node.setLocalPosition(v);
         }
         if (auto r = j.find("rotation"); r != j.end()) {
             PathScope s(*this, "rotation");
-            if (!JsonCodec<Vec3>::read(*r, v, *this)) return false;
+            if (!readJson(*r, v, *this)) return false;
             node.setLocalEulerAngles(v);
         }
         if (auto sc = j.find("scale"); sc != j.end()) {
             PathScope s(*this, "scale");
-            if (!JsonCodec<Vec3>::read(*sc, v, *this)) return false;
+            if (!readJson(*sc, v, *this)) return false;
             node.setLocalScale(v);
         }
         return true;
@@ -154,7 +155,7 @@ public:
         if (it == j.end()) return true;
         PathScope s(*this, key);
         bool v = false;
-        if (!JsonCodec<bool>::read(*it, v, *this)) return false;
+        if (!readJson(*it, v, *this)) return false;
         set(v);
         return true;
     }
@@ -187,12 +188,12 @@ public:
             PathScope s(*this, it.key());
             if (it.key() == "enabled") {
                 bool on = true;
-                ok = JsonCodec<bool>::read(it.value(), on, *this);
+                ok = readJson(it.value(), on, *this);
                 c.setEnabled(on);
                 continue;
             }
             const FieldTable::Field* f = c.typeInfo().fields.find(it.key());
-            ok = f ? f->read(static_cast<void*>(&c), &it.value(), *this)
+            ok = f ? readField(*f->codec, it.value(), f->locate(static_cast<void*>(&c)), *this)
                    : fail("a field of " + c.typeInfo().name);
         }
         owner_ = savedOwner;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Reflect.h"
-
 const FieldTable::Field* FieldTable::find(std::string_view name) const {
     for (auto& f : fields)
         if (f.name == name) return &f;
@@ -44,18 +42,4 @@ std::vector<std::string> ComponentRegistry::names() const {
     for (auto& [k, v] : types_) out.push_back(k);
     std::sort(out.begin(), out.end());
     return out;
-}
-
-bool readObjectFields(const FieldTable& table, void* object, const Json& j, FieldReader& r,
-                      std::string_view skipKey) {
-    if (!j.is_object()) return r.fail("an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!skipKey.empty() && it.key() == skipKey) continue;
-        const FieldTable::Field* f = table.find(it.key());
-        r.pushPath(it.key());
-        bool ok = f ? f->read(object, &it.value(), r) : r.fail("a known field");
-        r.popPath();
-        if (!ok) return false;
-    }
-    return true;
 }

@@ -1,29 +1,30 @@
 #include "platform/UiCall.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "platform/Reflect.h"
 #include "platform/SceneNode.h"
 
 // A call's argument as the scene file writes it: null, an integer, a number or true/false.
-template <> struct JsonCodec<OperationArg> {
-    static bool read(const Json& j, OperationArg& out, FieldReader& r) {
-        if (j.is_null()) {
-            out = std::monostate{};
-        } else if (j.is_boolean()) {
-            out = j.get<bool>();
-        } else if (j.is_number_integer() || j.is_number_unsigned()) {
-            int v = 0;
-            if (!JsonCodec<int>::read(j, v, r)) return false;
-            out = v;
-        } else if (j.is_number()) {
-            float v = 0;
-            if (!JsonCodec<float>::read(j, v, r)) return false;
-            out = v;
-        } else {
-            return r.fail("null, an integer, a number or true/false");
-        }
-        return true;
+template <> bool readCustomField<OperationArg>(const void* json, void* value, FieldReader& r) {
+    const Json& j = *static_cast<const Json*>(json);
+    OperationArg& out = *static_cast<OperationArg*>(value);
+    if (j.is_null()) {
+        out = std::monostate{};
+    } else if (j.is_boolean()) {
+        out = j.get<bool>();
+    } else if (j.is_number_integer() || j.is_number_unsigned()) {
+        int v = 0;
+        if (!readJson(j, v, r)) return false;
+        out = v;
+    } else if (j.is_number()) {
+        float v = 0;
+        if (!readJson(j, v, r)) return false;
+        out = v;
+    } else {
+        return r.fail("null, an integer, a number or true/false");
     }
-};
+    return true;
+}
 
 void UiCall::reflect(RecordBuilder<UiCall>& b) {
     b.field("target", &UiCall::target)
