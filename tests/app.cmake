@@ -6,3 +6,8 @@ target_compile_definitions(app_tests PRIVATE OFFROAD_SIM="$<TARGET_FILE:offroad-
 target_link_libraries(app_tests PRIVATE offroad_warnings GTest::gtest_main)
 add_dependencies(app_tests offroad-sim)
 gtest_discover_tests(app_tests)
+
+# The game's own lifetime, in process.
+add_executable(app_game_tests ${CMAKE_CURRENT_LIST_DIR}/app/GameLifetimeTest.cpp)
+target_link_libraries(app_game_tests PRIVATE offroad_app offroad_warnings GTest::gtest_main)
+gtest_discover_tests(app_game_tests)

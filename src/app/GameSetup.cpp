@@ -49,7 +49,8 @@ void storeLevelOfScene(SettingsStore& store, std::string_view scene) {
 void wireGameServices(Game& game) {
     game.runtime().services().physics = &game.addSystem<PhysicsWorld>();
     UiSystem& ui = game.addSystem<UiSystem>();
-    setScriptUi(std::make_unique<UiScriptActions>(ui));
+    game.scriptUi_ = std::make_unique<UiScriptActions>(ui);
+    installScriptUi(game.scriptUi_.get());
     game.runtime().services().ads = &game.addSystem<LocalAdService>();
 }
 
@@ -82,6 +83,8 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string& erro
 }
 
 Game::~Game() {
+    // The driver holds the UI system, which goes with the systems below.
+    if (scriptUi() == scriptUi_.get()) installScriptUi(nullptr);
     // The scene goes first (its components may still write progress), then the store flushes.
     runtime_.reset();
     systems_.clear();

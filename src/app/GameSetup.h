@@ -11,6 +11,8 @@
 #include "engine/core/Runtime.h"
 #include "platform/SettingsStore.h"
 
+class ScriptUi;
+
 struct GameOptions {
     std::filesystem::path assetsDir;  ///< empty: the build's assets folder
     std::filesystem::path dataDir;    ///< empty: OFFROAD_DATA_DIR, else the user's data folder
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::vector<std::shared_ptr<void>> services_;  ///< other owned services (adverts, …)
+    std::unique_ptr<ScriptUi> scriptUi_;            ///< the runner's and tests' UI driver
     friend void wireGameServices(Game&);
 };
 

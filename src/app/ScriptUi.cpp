@@ -1,11 +1,8 @@
 #include "app/ScriptUi.h"
 
 namespace {
-std::unique_ptr<ScriptUi>& slot() {
-    static std::unique_ptr<ScriptUi> ui;
-    return ui;
-}
+ScriptUi* installed = nullptr;
 }  // namespace
 
-void setScriptUi(std::unique_ptr<ScriptUi> ui) { slot() = std::move(ui); }
-ScriptUi* scriptUi() { return slot().get(); }
+void installScriptUi(ScriptUi* ui) { installed = ui; }
+ScriptUi* scriptUi() { return installed; }

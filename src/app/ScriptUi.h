@@ -1,8 +1,7 @@
 #pragma once
-// How the runner's scripts reach the UI: the UI system installs its driver here, so scripts
-// click and drag through the same hit testing a player's pointer goes through.
+// How the runner's scripts reach the UI: the running game's driver clicks and drags through the
+// same hit testing a player's pointer goes through.
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,5 +20,7 @@ public:
     virtual std::string pointer(Scene& scene, Vec2 screen, PointerPhase phase) = 0;
 };
 
-void setScriptUi(std::unique_ptr<ScriptUi> ui);
+/// The running game's driver, or nullptr when no game runs. The Game owns it, installs it when
+/// built and withdraws it when it ends, so the driver never outlives the UI it drives.
 ScriptUi* scriptUi();
+void installScriptUi(ScriptUi* ui);
