@@ -11,6 +11,10 @@ target_precompile_headers(offroad_test_support PRIVATE
   <string> <unordered_map> <variant> <vector>
 )
 
+# Every test program links it: an assertion that fires fails the running test.
+add_library(offroad_test_asserts OBJECT ${CMAKE_CURRENT_LIST_DIR}/support/TestAsserts.cpp)
+target_link_libraries(offroad_test_asserts PRIVATE offroad_core GTest::gtest offroad_warnings)
+
 add_library(offroad_counting_allocator STATIC ${CMAKE_CURRENT_LIST_DIR}/support/CountingAllocator.cpp)
 target_include_directories(offroad_counting_allocator PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(offroad_counting_allocator PRIVATE offroad_warnings)

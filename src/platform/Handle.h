@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/Assert.h"
+
 class Tracked {
 public:
     Tracked() : life_(std::make_shared<char>(0)) {}
@@ -24,13 +26,18 @@ public:
         if (target) life_ = target->lifeToken();
     }
     T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     void reset() { *this = Handle(); }
 
 private:
+    T* checked() const {
+        T* target = get();
+        OFFROAD_ASSERT(target && "a handle dereferenced after its target was removed");
+        return target;
+    }
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };

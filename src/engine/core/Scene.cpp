@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/ResourceLibrary.h"
 
@@ -113,6 +114,8 @@ template <class Fn> void Scene::forEachLive(Fn&& fn) {
     // Index loop: a moment may create components, which join at the end.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
+        // Removal takes a component out of this list before it is freed.
+        if (!OFFROAD_ASSERT(c && c->node_ && &c->node_->scene() == this)) continue;
         if (c->started_ && c->isActiveAndEnabled()) fn(*c);
     }
 }

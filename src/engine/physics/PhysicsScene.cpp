@@ -8,6 +8,7 @@
 #include "engine/physics/RayRefine.h"
 #include "engine/physics/TerrainGrid.h"
 #include "engine/physics/WheelModel.h"
+#include "platform/Assert.h"
 #include "platform/Colliders.h"
 #include "platform/HitchJoint.h"
 #include "platform/Log.h"
@@ -182,7 +183,10 @@ PhysicsScene::~PhysicsScene() {
 }
 
 BodyRecord* PhysicsScene::recordOf(PhysicsBody* body) const {
-    return body ? static_cast<BodyRecord*>(body->engineBody()) : nullptr;
+    auto* record = body ? static_cast<BodyRecord*>(body->engineBody()) : nullptr;
+    // A record names its body back; anything else is a stale pointer.
+    if (record && !OFFROAD_ASSERT(record->component == body)) return nullptr;
+    return record;
 }
 
 // --- bodies ----------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/Assert.h"
 #include "platform/Log.h"
 
 namespace {
@@ -285,7 +286,12 @@ bool SqliteSettingsStore::commit(bool durable) {
         reportWriteFailure(db_.problem());  // the values stay dirty for the next try
         return false;
     }
-    for (auto& [key, entry] : values_) entry.dirty = false;
+    size_t dirty = 0;
+    for (auto& [key, entry] : values_) {
+        dirty += entry.dirty;
+        entry.dirty = false;
+    }
+    OFFROAD_ASSERT(dirty == dirtyCount_);  // else a change was counted twice or never
     dirtyCount_ = 0;
     unsynced_ = !durable;
     if (writeFailing_) {
