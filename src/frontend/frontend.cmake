@@ -15,5 +15,5 @@ add_library(offroad_frontend OBJECT
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectionScriptScroll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectScript.cpp
 )
-target_include_directories(offroad_frontend PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(offroad_frontend PUBLIC offroad_core offroad_progress PRIVATE offroad_warnings)
+target_link_libraries(offroad_frontend PUBLIC offroad_platform offroad_game_headers offroad_progress
+                      INTERFACE $<LINK_ONLY:offroad_core> PRIVATE offroad_warnings)

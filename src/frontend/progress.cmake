@@ -3,5 +3,4 @@ add_library(offroad_progress STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ProgressKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameConstants.cpp
 )
-target_include_directories(offroad_progress PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(offroad_progress PRIVATE offroad_warnings)
+target_link_libraries(offroad_progress PUBLIC offroad_platform offroad_game_headers PRIVATE offroad_warnings)

@@ -49,17 +49,10 @@ public:
         return nullptr;
     }
 
-    // Moment dispatch, driven by the runtime.
-    void runFirstFrames();
-    void runPhysicsStep();
-    void runFrame();
-    void runAfterFrame();
-    void runGui();
+    // Trigger and contact moments, delivered by the physics world (and tests that stand in for it).
     void sendTriggerEnter(SceneNode& receiver, SceneNode& other);
     void sendTriggerLeave(SceneNode& receiver, SceneNode& other);
     void sendContactBegin(SceneNode& receiver, const Contact& contact);
-    /// Removals requested during the frame take effect here.
-    void endOfFrame();
 
     /// Observes dialogs turning on or off (the runner prints them).
     std::function<void(SceneNode&, bool active)> onDialogActiveChanged;
@@ -67,6 +60,14 @@ public:
 private:
     friend class SceneNode;
     friend class Component;
+    friend class Runtime;  // drives the frame's moments
+    void runFirstFrames();
+    void runPhysicsStep();
+    void runFrame();
+    void runAfterFrame();
+    void runGui();
+    /// Removals requested during the frame take effect here.
+    void endOfFrame();
     void componentCreated(Component& c) { components_.push_back(&c); }
     void requestRemoval(SceneNode& node) { removals_.push_back(&node); }
     template <class Fn> void forEachLive(Fn&& fn);
