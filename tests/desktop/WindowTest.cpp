@@ -200,7 +200,6 @@ TEST_F(DesktopTest, AdvertsShowOverTheGameAndTheirSkipButtonWorks) {
 
 TEST_F(DesktopTest, TheShippedMainMenuIsDrawn) {
     std::filesystem::path shipped = OFFROAD_SHIPPED_ASSETS;
-    if (!std::filesystem::exists(shipped / "scenes" / "MainMenu.json")) GTEST_SKIP() << "MainMenu is not built yet";
     start("MainMenu", {}, shipped);
     frames(10);
     Screenshot shot = shoot();

@@ -1,6 +1,6 @@
 // An hour of game time of random driving on walled hilly terrain, for each vehicle: the
-// state stays finite and the vehicle never ends up below the ground. About half a minute of
-// wall time per vehicle in an optimised build.
+// state stays finite and the vehicle never ends up below the ground. A few seconds of wall
+// time per vehicle in an optimised build.
 #include <cmath>
 #include <cstdio>
 
