@@ -142,6 +142,7 @@ def main_camera(start):
 # The ids of a surface map are the order of the surface table.
 SURFACES = [k["name"] for k in json.load(open(os.path.join(ASSETS, "prefabs", "Surfaces.json")))["components"][0]["surfaces"]]
 STEEP = math.tan(math.radians(32))  # slopes above it show bare rock
+FORD_RADIUS = 8.0  # m of a ford's dip in the road
 
 class Course:
     def __init__(self, cfg):
@@ -158,6 +159,8 @@ class Course:
         self.amp = cfg["hills"]
         self.points = cfg["route"]
         self.road = self.profile()
+        self.ford_list = []
+        self.ford_list = self.fords()
 
     def hills(self, x, z):
         s = sum(a * math.sin(kx * x + kz * z + ph) for kx, kz, ph, a in self.waves)
@@ -199,12 +202,29 @@ class Course:
                 best = (d, self.seg_s[i] + t * math.sqrt(L2))
         return best
 
+    def fords(self):
+        """Each ford as (x, z, heading, water surface height, depth): a dip in a flat stretch of road."""
+        out = []
+        for (leg, where, depth) in self.cfg.get("fords", []):
+            a, b = self.points[leg], self.points[leg + 1]
+            x, z = a[0] + (b[0] - a[0]) * where, a[1] + (b[1] - a[1]) * where
+            out.append((x, z, heading(a, b), self.road_height(self.nearest(x, z)[1]) - 0.05, depth))
+        return out
+
     def road_height(self, s):
         i = max(0, min(len(self.road) - 1, int(round(s))))
         return self.road[i]
 
     def ground(self, x, z):
         """Height of the finished terrain at (x, z), node-local."""
+        dip = 0.0
+        for (fx, fz, _, _, depth) in self.ford_list:
+            d = math.hypot(x - fx, z - fz)
+            if d < FORD_RADIUS:
+                dip = max(dip, (depth + 0.05) * smooth(1 - d / FORD_RADIUS))
+        return self.dry_ground(x, z) - dip
+
+    def dry_ground(self, x, z):
         h = self.hills(x, z)
         for (cx, cz, r, depth) in self.cfg.get("pits", []):
             d = math.hypot(x - cx, z - cz)
@@ -233,6 +253,8 @@ class Course:
         for (px, pz) in self.points:
             if math.hypot(x - px, z - pz) < self.cfg.get("pad", 14) * 0.6:
                 return road
+        if d <= half and any(math.hypot(x - fx, z - fz) < FORD_RADIUS * 0.8 for (fx, fz, *_) in self.ford_list):
+            return "shallowWater"
         if d <= half:
             return road
         for (cx, cz, r, depth) in self.cfg.get("pits", []):
@@ -388,6 +410,9 @@ def level_scene(n, cfg):
         else:      # a cliff: whatever falls into the chasm has lost
             nodes.append(trigger(f"Chasm {k + 1}", [ORIGIN_X + px, 1.0, pz], [r * 1.6, 2.0, r * 1.6],
                                  [{"type": "ColliderHandler"}]))
+    for k, (fx, fz, rot, top, _) in enumerate(c.ford_list):  # the water over the road only
+        nodes.append(trigger(f"Ford {k + 1}", [ORIGIN_X + fx, top - 1.0, fz], [cfg["width"], 2.0, FORD_RADIUS * 1.6],
+                             [{"type": "Ford"}], rot=[0, round(rot, 2), 0], color=[0.25, 0.45, 0.6, 0.55]))
     for k, (si, frac) in enumerate(cfg.get("changers", [])):
         a, b = pts[si], pts[si + 1]
         p = (a[0] + (b[0] - a[0]) * frac, a[1] + (b[1] - a[1]) * frac)
@@ -629,6 +654,7 @@ def dump(path, data):
 # grade: steepest road, degrees. width: road, m. hurdles: per leg. narrows: (leg, where, gap m).
 # pits: (x, z, radius, floor m): floor above 1 is a water basin, else a chasm.
 # ground: the surfaces of road, verge and wild ground; snowline: m above which the wild is snow.
+# fords: (leg, where, depth m): shallow water across a flat stretch of road.
 
 LEVELS = {
     2: dict(seed=21, size=300, hills=9, grade=8, width=14, hurdles=1,
@@ -649,13 +675,13 @@ LEVELS = {
             pits=[(0, -30, 14, 0.0), (10, 100, 16, 2.0)],
             title="Level 4: Quarry road", text="Mind the quarry's edge and the rocks along the track.",
             comment="Level 4: longer, steeper, a chasm beside the road."),
-    5: dict(seed=59, size=360, hills=14, grade=11, width=12, hurdles=2, crossing=(3, 0.5),
+    5: dict(seed=59, size=360, hills=14, grade=11, width=12, hurdles=2, crossing=(3, 0.5), fords=[(2, 0.34, 0.35)],
             ground=("dirt", "grass", "grass"),
             route=[(-130, -140), (-100, -100), (-60, -90), (-30, -55), (-20, 5), (20, 40), (70, 50), (100, 95), (80, 140)],
             pits=[(30, -40, 18, 2.0)],
             title="Level 5: Railway crossing", text="Cross the railway line and keep to the track.",
             comment="Level 5: the railway crossing with its train; a lake beside the line."),
-    6: dict(seed=61, size=380, hills=15, grade=12, width=11, hurdles=2, bays=[2, 6],
+    6: dict(seed=61, size=380, hills=15, grade=12, width=11, hurdles=2, bays=[2, 6], fords=[(7, 0.67, 0.35)],
             ground=("mud", "mud", "grass"),
             route=[(0, -160), (-10, -120), (-40, -85), (-80, -60), (-90, -10), (-60, 30), (-20, 55), (30, 80), (60, 125), (40, 160)],
             pits=[(-20, -20, 16, 0.0)], narrows=[(4, 0.5, 8)],
