@@ -24,10 +24,10 @@ struct Change {
     Region box{1 << 20, 1 << 20, -1, -1};
     int pixels = 0;
 };
-Change changeBetween(const Screenshot& a, const Screenshot& b) {
+Change changeBetween(const Screenshot& a, const Screenshot& b, Region within) {
     Change c;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
+    for (int y = within.y0; y < within.y1; ++y)
+        for (int x = within.x0; x < within.x1; ++x) {
             const uint8_t* p = &a.rgb[static_cast<size_t>((y * a.width + x) * 3)];
             const uint8_t* q = &b.rgb[static_cast<size_t>((y * b.width + x) * 3)];
             if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 40) continue;
@@ -36,6 +36,7 @@ Change changeBetween(const Screenshot& a, const Screenshot& b) {
         }
     return c;
 }
+Change changeBetween(const Screenshot& a, const Screenshot& b) { return changeBetween(a, b, {0, 0, a.width, a.height}); }
 
 class LooksTest : public DesktopTest {
 protected:
@@ -145,9 +146,10 @@ TEST_F(LooksTest, TheGarageShowsTheVehiclesModelsTheChosenOneTurningOnItsStage) 
     Color paint{0.72f, 0.22f, 0.1f, 1};
     EXPECT_GT(std::max(shareNear(first, stage, paint, 60), shareNear(later, stage, paint, 60)), 0.012);
     EXPECT_GT(shareNear(first, stage, {0.3f, 0.32f, 0.36f, 1}, 40), 0.05);
-    Change turned = changeBetween(first, later);
+    // Only the stage is judged: the top bar's video button lights up whenever the advert has
+    // loaded, which on a busy machine may fall between the two pictures.
+    Change turned = changeBetween(first, later, stage);
     EXPECT_GT(turned.pixels, w * h / 200);
-    EXPECT_GE(turned.box.y0, h / 5);
     // The strip's vehicles are their models too: the Offroad Jeep left of it is lime.
     EXPECT_GT(shareNear(later, {w / 6, h * 3 / 4, w * 2 / 6, h * 24 / 25}, {0.45f, 0.8f, 0.1f, 1}, 60), 0.02);
     EXPECT_TRUE(warningsAbout("garage").empty());
