@@ -17,6 +17,7 @@
 #include "desktop/ControlsPage.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DesktopWindow.h"
+#include "desktop/HudScale.h"
 #include "desktop/InputMapper.h"
 #include "desktop/PictureLibrary.h"
 #include "desktop/Screenshot.h"
@@ -129,6 +130,7 @@ std::string DesktopGame::start() {
     audio_ = std::make_unique<AudioDevice>();
     audio_->setMasterVolume(settings_.masterVolume);
     renderer_->cameraShake = settings_.cameraShake;
+    renderer_->colourBlindSafe = settings_.colourBlindSafe;
     input_ = std::make_unique<InputMapper>(parts_.runtime.input());
     input_->setBindings(settings_.bindings);
     input_->setPad(settings_.pad, settings_.stick);
@@ -278,6 +280,7 @@ void DesktopGame::applySettings(const DesktopSettings& before) {
     }
     audio_->setMasterVolume(settings_.masterVolume);
     renderer_->cameraShake = settings_.cameraShake;
+    renderer_->colourBlindSafe = settings_.colourBlindSafe;
     input_->setBindings(settings_.bindings);
     input_->setPad(settings_.pad, settings_.stick);
     input_->setTouchMode(settings_.touchMode || options_.touch);
@@ -352,11 +355,14 @@ void DesktopGame::updateScreens() {
     float raw = 0, steering = input_->padSteering(raw);
     settingsScreen_->update(raw, steering);
     if (settingsScreen_->takeChanged()) applySettings(applied_);
+    // Every frame: a level loaded since brings a fresh HUD at its own size.
+    if (Scene* scene = parts_.runtime.scene()) scaleLevelHud(*scene, settings_.hudScale);
     screenPause_.update(parts_.runtime.clock(), settingsScreen_->isOpen() || controlsPage_->isOpen());
 }
 
 void DesktopGame::drawUi(float realTime) {
     Scene* scene = parts_.runtime.scene();
+    if (scene) scaleLevelHud(*scene, settings_.hudScale);  // and a level loaded this frame
     if (scene && parts_.ui) uiDrawer_->draw(*scene, *parts_.ui, *ImGui::GetBackgroundDrawList(), pointer_, realTime);
     if (parts_.ads) adOverlay_->draw(*parts_.ads, realTime);
     if (settings_.frameStats) frameStats_.draw(renderer_->stats());

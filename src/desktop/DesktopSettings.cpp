@@ -183,6 +183,8 @@ SettingsLoad loadDesktopSettings(const fs::path& file) {
     r.boolean("adverts", s.adverts);
     r.boolean("frameStats", s.frameStats);
     r.number("gameSpeed", s.gameSpeed, 0.5, 1);
+    r.number("hudScale", s.hudScale, 0.75, 1.5);
+    r.boolean("colourBlindSafe", s.colourBlindSafe);
     if (const json* v = r.field("renderScale")) {
         double d = v->is_number() ? v->get<double>() : -1;
         if (d == 0 || (d >= 0.25 && d <= 1)) s.renderScale = static_cast<float>(d);
@@ -216,6 +218,8 @@ std::string saveDesktopSettings(const fs::path& file, const DesktopSettings& s) 
     doc["frameStats"] = s.frameStats;
     doc["gameSpeed"] = s.gameSpeed;
     doc["renderScale"] = s.renderScale;
+    doc["hudScale"] = s.hudScale;
+    doc["colourBlindSafe"] = s.colourBlindSafe;
     json bindings = json::object();
     for (size_t i = 0; i < kBindActionCount; ++i) {
         auto action = static_cast<BindAction>(i);

@@ -31,6 +31,8 @@ struct DesktopSettings {
     float cameraHeight = 0;                     ///< m higher than the game's chase camera, −1 … 4
     float fovOffset = 0;                        ///< degrees added to the field of view, −10 … 30
     float rumble = 1.0f;                        ///< controller rumble on knocks, landings and crashes, 0 … 1
+    float hudScale = 1.0f;                      ///< the level HUD's size, 0.75 … 1.5; menus keep theirs
+    bool colourBlindSafe = false;               ///< sky blue and orange for the arrow and split times
 
     bool operator==(const DesktopSettings&) const = default;
 };

@@ -4,6 +4,7 @@
 
 #include "desktop/MeshBatches.h"
 #include "desktop/ModelFile.h"
+#include "desktop/SafeColours.h"
 #include "engine/core/AssetLibrary.h"
 #include "platform/Log.h"
 
@@ -32,4 +33,20 @@ int ModelLibrary::find(std::string_view file, std::string_view node) {
         }
     }
     return -1;
+}
+
+int ModelLibrary::findRecoloured(std::string_view file, std::string_view node, Color hue) {
+    std::string key = std::string(file) + "#" + std::string(node) + "#" + std::to_string(hue.r) + "," +
+                      std::to_string(hue.g) + "," + std::to_string(hue.b);
+    if (auto it = recoloured_.find(key); it != recoloured_.end()) return it->second;
+    int batch = find(file, node);
+    if (batch >= 0) {
+        // Read again rather than keep every model's vertices for the few that get a second look.
+        std::vector<ModelNode> nodes;
+        readModelFile((folder_ / std::string(file)).string(), nodes);
+        for (const ModelNode& n : nodes)
+            if (n.name == node) batch = batches_.addMesh(recoloured(n.mesh, hue), n.radius);
+    }
+    recoloured_.emplace(std::move(key), batch);
+    return batch;
 }

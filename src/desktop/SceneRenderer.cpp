@@ -11,6 +11,7 @@
 #include "desktop/MeshBatches.h"
 #include "desktop/ModelLibrary.h"
 #include "desktop/RenderTarget.h"
+#include "desktop/SafeColours.h"
 #include "desktop/SceneShaders.h"
 #include "desktop/ShadowMap.h"
 #include "desktop/TerrainCache.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr float kGlowBaseSize = 0.35f;    ///< m, a light's glow at intensity 0
 constexpr float kGlowSizePerUnit = 0.07f; ///< m of glow per unit of intensity
 constexpr float kMaxLightIntensity = 8.0f;
+constexpr std::string_view kArrowNode = "Arrow";  ///< the checkpoint arrow's model node
 constexpr Color kNoCameraClear{0.10f, 0.13f, 0.18f, 1};  ///< behind menus without a 3D view
 constexpr Vec2 kCloudDrift{0.0011f, 0.0005f};              ///< cloud texture per second
 constexpr float kSceneryFadeFrom = 150.0f;  ///< m: trees shrink away from here …
@@ -256,7 +258,9 @@ void SceneRenderer::collect(const SceneNode& node, const Mat4& parentWorld, floa
         float lightGlow = light && light->enabled() ? std::clamp(light->intensity / kMaxLightIntensity, 0.0f, 1.0f) : 0.0f;
         if (const MeshRenderer* mr = n.getComponent<MeshRenderer>(); mr && mr->enabled()) {
             float glow = std::max(mr->emissive, lightGlow);
-            int model = mr->model.empty() ? -1 : models_->find(mr->model, mr->modelNode);
+            int model = mr->model.empty()                                 ? -1
+                        : colourBlindSafe && mr->modelNode == kArrowNode ? models_->findRecoloured(mr->model, mr->modelNode, signalColours(true).arrow)
+                                                                          : models_->find(mr->model, mr->modelNode);
             if (model >= 0) meshes_->addModel(model, world, mr->color, glow, mr->castShadow);
             else meshes_->add(mr->shape, world, mr->color, glow, mr->castShadow);
         }

@@ -112,6 +112,7 @@ public:
     void setViewAdjust(const ViewAdjust& adjust) { adjust_ = adjust; }
     Lighting lighting;
     float cameraShake = 1.0f;  ///< 0 … 1: how much a landing shakes the view
+    bool colourBlindSafe = false;  ///< the checkpoint arrow in the colour-blind-safe hue
 
 private:
     struct Camera {

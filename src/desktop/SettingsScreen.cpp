@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "desktop/HudScale.h"
 #include "desktop/ScreenBuilder.h"
 #include "platform/SceneNode.h"
 #include "platform/UiButton.h"
@@ -262,9 +263,10 @@ void SettingsScreen::buildTab(ScreenBuilder& b, SceneNode& area) {
                     [&s](int d) { s.cameraHeight = stepped(s.cameraHeight, d, 0.5f, -1, 4); });
             stepper(b, area, next(), "Field of view", [&s] { return (s.fovOffset > 0 ? "+" : "") + std::to_string(static_cast<int>(s.fovOffset)) + " deg"; },
                     [&s](int d) { s.fovOffset = stepped(s.fovOffset, d, 5, -10, 30); });
+            stepper(b, area, next(), "HUD size", [&s] { return percent(s.hudScale); },
+                    [&s](int d) { s.hudScale = stepped(s.hudScale, d, 0.25f, kMinHudScale, kMaxHudScale); });
             toggle("Fullscreen (F11)", s.fullscreen);
             toggle("Vertical sync", s.vsync);
-            toggle("Frame-time overlay (F3)", s.frameStats);
             break;
         }
         case Tab::Sound:
@@ -276,8 +278,10 @@ void SettingsScreen::buildTab(ScreenBuilder& b, SceneNode& area) {
             stepper(b, area, next(), "Game speed",
                     [&s] { return s.gameSpeed < 1 ? percent(s.gameSpeed) + " (assisted)" : std::string("100 %"); },
                     [&s](int d) { s.gameSpeed = stepped(s.gameSpeed, d, 0.1f, 0.5f, 1); });
+            toggle("Colour-blind-safe colours", s.colourBlindSafe);
             toggle("Touch mode", s.touchMode);
             toggle("Adverts", s.adverts);
+            toggle("Frame-time overlay (F3)", s.frameStats);
             break;
         }
     }

@@ -249,7 +249,7 @@ void UiDrawer::drawNode(SceneNode& node) {
 
     if (drawText) {
         ImFont* font = font_ ? font_ : ImGui::GetFont();
-        float size = std::max(1.0f, label->fontSize * UiCanvas::scaleFactor());
+        float size = std::max(1.0f, label->fontSize * UiCanvas::scaleFactor() * uiContentScale(label->node()));
         float wrap = std::max(box.size().x, size);
         // Lines centred horizontally, the block centred vertically, as labels sit on buttons.
         std::array<TextLine, kMaxLines> lines;

@@ -19,6 +19,9 @@ public:
     Vec2 position{};             ///< canvas units, the pivot's offset from its anchor point
     Vec2 size{100.0f, 100.0f};   ///< canvas units, added to the anchor span
     Vec2 pivot{0.5f, 0.5f};      ///< fraction of this rectangle that `position` places
+    /// Multiplies the positions, sizes and text of everything below (not this rectangle), so a
+    /// whole layer grows about its anchors; set at run time (the player's HUD size), not stored.
+    float contentScale = 1.0f;
 
     /// Horizontal layout position (strips move their content by it), canvas units.
     float layoutX() const { return position.x; }
@@ -37,3 +40,5 @@ public:
 /// The canvas-unit rectangle a child of `node` lays itself out in (the node's own rectangle,
 /// its canvas, or the nearest such ancestor's).
 UiBox uiLayoutBox(const SceneNode& node);
+/// The product of the ancestors' content scales up to the canvas: how much larger `node` is drawn.
+float uiContentScale(const SceneNode& node);

@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "app/GameSetup.h"
 #include "desktop/ControlsPage.h"
 #include "desktop/DesktopSettings.h"
+#include "desktop/HudScale.h"
 #include "desktop/InputMapper.h"
 #include "desktop/JoltRumble.h"
 #include "desktop/ScreenPause.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/Scene.h"
 #include "platform/UiButton.h"
+#include "platform/UiRect.h"
 #include "platform/Widgets.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +173,8 @@ TEST(SettingsFileFromBefore, AFileWithoutControllerSettingsLoadsQuietlyWithTheDe
     EXPECT_EQ(l.settings.pad, PadBindings::defaults());
     EXPECT_EQ(l.settings.stick, StickShape{});
     EXPECT_FLOAT_EQ(l.settings.masterVolume, 0.5f);
+    EXPECT_EQ(l.settings.hudScale, 1.0f);
+    EXPECT_FALSE(l.settings.colourBlindSafe);
     std::ofstream(file) << R"({"controller": {"deadZone": 0.9, "bindings": {"camera": "button:nope"}}})";
     l = loadDesktopSettings(file);
     ASSERT_EQ(l.warnings.size(), 2u);
@@ -270,4 +275,62 @@ TEST_F(GameScreens, TheSettingsScreenIsNavigatedAndRebindsKeysAndTheController) 
     frames(1);
     EXPECT_FALSE(settings.isOpen());
     EXPECT_EQ(game->runtime().clock().timeScale(), 1.0f);
+}
+
+TEST_F(GameScreens, TheHudSizeGrowsTheLevelHudAboutItsAnchorsAndLeavesTheDialogsAlone) {
+    auto box = [&](const char* path) {
+        SceneNode* n = UiSystem::nodeAt(scene(), path);
+        EXPECT_TRUE(n) << path;
+        return n ? n->getComponent<UiRect>()->canvasRect() : UiBox{};
+    };
+    const char* kDash = "/Canvas/HUD/Dashboard";
+    const char* kDialogOk = "/Canvas/Objective Dialog/OK";
+    const UiBox dash = box(kDash), pauseButton = box("/Canvas/HUD/Pause"), ok = box(kDialogOk);
+    const UiBox canvas = UiCanvas::canvasBox();
+    for (float scale : {kMinHudScale, 1.25f, kMaxHudScale}) {
+        SCOPED_TRACE(scale);
+        scaleLevelHud(scene(), scale);
+        UiBox now = box(kDash);
+        EXPECT_NEAR(now.size().x, dash.size().x * scale, 0.01f);
+        EXPECT_NEAR(now.size().y, dash.size().y * scale, 0.01f);
+        // Still on the screen, as far from its corner (in its own units) as before.
+        EXPECT_GE(now.min.x, canvas.min.x - 0.01f);
+        EXPECT_LE(now.max.x, canvas.max.x + 0.01f);
+        EXPECT_GE(now.min.y, canvas.min.y - 0.01f);
+        EXPECT_FLOAT_EQ(uiContentScale(*UiSystem::nodeAt(scene(), "/Canvas/HUD/Dashboard/Gear")), scale) << "its text too";
+        EXPECT_NEAR(box("/Canvas/HUD/Pause").size().x, pauseButton.size().x * scale, 0.01f);
+        UiBox d = box(kDialogOk);
+        EXPECT_FLOAT_EQ(d.size().x, ok.size().x) << "dialogs are menus: they keep their size";
+        EXPECT_FLOAT_EQ(d.min.y, ok.min.y);
+    }
+    // A press lands on the button where it is drawn now, beyond where it was.
+    ui->clickNode(scene(), kDialogOk);
+    frames(2);
+    UiBox p = box("/Canvas/HUD/Pause");
+    std::optional<Vec2> onlyNow;  // inside the larger button, outside the one at scale 1
+    for (Vec2 c : {Vec2{p.min.x + 2, p.min.y + 2}, Vec2{p.min.x + 2, p.max.y - 2}, Vec2{p.max.x - 2, p.min.y + 2}, Vec2{p.max.x - 2, p.max.y - 2}})
+        if (!pauseButton.contains(c)) onlyNow = c;
+    ASSERT_TRUE(onlyNow);
+    SceneNode* hit = ui->hitTest(scene(), UiCanvas::toScreen(*onlyNow));
+    EXPECT_TRUE(hit && hit->path().rfind("/Canvas/HUD/Pause", 0) == 0) << (hit ? hit->path() : "nothing");
+}
+
+TEST_F(GameScreens, TheHudSizeStepsWithinItsRangeAndSafeColoursSwitch) {
+    settings.open(scene(), SettingsScreen::Tab::Display);
+    frames(1);
+    const std::string area = "/Settings Screen/Panel/Area/";
+    for (int i = 0; i < 4; ++i) ui->clickNode(scene(), area + "HUD size More");
+    frames(1);
+    EXPECT_FLOAT_EQ(chosen.hudScale, kMaxHudScale);
+    for (int i = 0; i < 5; ++i) ui->clickNode(scene(), area + "HUD size Less");
+    frames(1);
+    EXPECT_FLOAT_EQ(chosen.hudScale, kMinHudScale);
+    settings.update(0, 0);
+    EXPECT_EQ(*UiSystem::textAt(scene(), area + "HUD size Value"), "75 %");
+    settings.open(scene(), SettingsScreen::Tab::Sound);
+    frames(1);
+    ui->clickNode(scene(), area + "Colour-blind-safe colours Switch");
+    frames(1);
+    EXPECT_TRUE(chosen.colourBlindSafe);
+    EXPECT_TRUE(settings.takeChanged());
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/ModelFile.h"
+#include "desktop/SafeColours.h"
 
 namespace {
 
@@ -147,4 +148,52 @@ TEST(ModelFile, ABrokenFileIsRefusedSayingWhatIsWrong) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
     }
+}
+
+namespace {
+/// How a colour looks with no working L, M or S cones (Machado et al. 2009, full severity).
+Vec3 seenWithout(int cone, Color c) {
+    static constexpr float kSim[3][3][3] = {
+        {{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.099216f}, {-0.003882f, -0.048116f, 1.051998f}},
+        {{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}},
+        {{1.255528f, -0.076749f, -0.178779f}, {-0.078411f, 0.930809f, 0.147602f}, {0.004733f, 0.691367f, 0.303900f}}};
+    const auto& m = kSim[cone];
+    return {m[0][0] * c.r + m[0][1] * c.g + m[0][2] * c.b, m[1][0] * c.r + m[1][1] * c.g + m[1][2] * c.b,
+            m[2][0] * c.r + m[2][1] * c.g + m[2][2] * c.b};
+}
+}  // namespace
+
+// Ahead and behind must stay apart, and the arrow stand out from the grass, for each kind of
+// colour vision; the everyday green and red are the pair that does not.
+TEST(SafeColours, AheadBehindAndTheArrowStayApartForEveryColourVision) {
+    const Color grass{0.3f, 0.48f, 0.16f, 1};
+    const SignalColours safe = signalColours(true), usual = signalColours(false);
+    for (int cone = 0; cone < 3; ++cone) {
+        SCOPED_TRACE(cone);
+        EXPECT_GT(distance(seenWithout(cone, safe.ahead), seenWithout(cone, safe.behind)), 0.35f);
+        EXPECT_GT(distance(seenWithout(cone, safe.arrow), seenWithout(cone, grass)), 0.35f);
+    }
+    EXPECT_LT(distance(seenWithout(1, usual.ahead), seenWithout(1, usual.behind)), 0.35f);
+}
+
+TEST(SafeColours, TheArrowTakesTheHueAndKeepsItsOutline) {
+    std::vector<ModelNode> nodes;
+    ASSERT_EQ(readModelFile(std::string(OFFROAD_SHIPPED_ASSETS) + "/models/props.glb", nodes), "");
+    const ModelNode* arrow = nullptr;
+    for (const ModelNode& n : nodes)
+        if (n.name == "Arrow") arrow = &n;
+    ASSERT_TRUE(arrow);
+    const Color hue = signalColours(true).arrow;
+    MeshData safe = recoloured(arrow->mesh, hue);
+    ASSERT_EQ(safe.vertices.size(), arrow->mesh.vertices.size());
+    size_t outline = 0, body = 0;
+    for (size_t i = 0; i < safe.vertices.size(); ++i) {
+        const Color was = arrow->mesh.vertices[i].color, now = safe.vertices[i].color;
+        EXPECT_EQ(now.a, was.a) << "roughness kept";
+        if (now.r == was.r && now.g == was.g && now.b == was.b && was.r + was.g + was.b < 0.3f) ++outline;
+        else if (now.r == hue.r && now.g == hue.g && now.b == hue.b) ++body;
+        else ADD_FAILURE() << "vertex " << i << " is neither outline nor the new hue";
+    }
+    EXPECT_GT(outline, 0u);
+    EXPECT_GT(body, 0u);
 }

@@ -44,6 +44,8 @@ TEST_F(SettingsFile, SavedSettingsComeBack) {
     s.masterVolume = 0.25f;
     s.touchMode = true;
     s.adverts = false;
+    s.hudScale = 1.25f;
+    s.colourBlindSafe = true;
     s.bindings.bind(BindAction::Camera, 0, SDL_SCANCODE_V);
     s.bindings.clear(BindAction::Reverse, 1);
     ASSERT_EQ(saveDesktopSettings(file, s), "");
@@ -54,11 +56,11 @@ TEST_F(SettingsFile, SavedSettingsComeBack) {
 }
 
 TEST_F(SettingsFile, EachBadValueWarnsOnceAndKeepsItsDefault) {
-    write(R"({"resolution": [99999, -5], "fullscreen": "yes", "masterVolume": 3, "vsync": false,
+    write(R"({"resolution": [99999, -5], "fullscreen": "yes", "masterVolume": 3, "vsync": false, "hudScale": 2,
               "bindings": {"camera": ["V"], "accelerate": ["No Such Key"], "fly": ["F"]}})");
     SettingsLoad l = loadDesktopSettings(file);
-    ASSERT_EQ(l.warnings.size(), 5u);  // resolution, fullscreen, masterVolume, accelerate, fly
-    for (const char* field : {"resolution", "fullscreen", "masterVolume", "bindings/accelerate", "bindings/fly"}) {
+    ASSERT_EQ(l.warnings.size(), 6u);  // resolution, fullscreen, masterVolume, hudScale, accelerate, fly
+    for (const char* field : {"resolution", "fullscreen", "masterVolume", "hudScale", "bindings/accelerate", "bindings/fly"}) {
         bool named = false;
         for (auto& w : l.warnings) named |= w.find(std::string(": ") + field + ": expected") != std::string::npos;
         EXPECT_TRUE(named) << field;
@@ -67,6 +69,7 @@ TEST_F(SettingsFile, EachBadValueWarnsOnceAndKeepsItsDefault) {
     EXPECT_EQ(l.settings.width, d.width);
     EXPECT_EQ(l.settings.fullscreen, d.fullscreen);
     EXPECT_EQ(l.settings.masterVolume, d.masterVolume);
+    EXPECT_EQ(l.settings.hudScale, d.hudScale);
     EXPECT_FALSE(l.settings.vsync);  // the good values still count
     EXPECT_EQ(l.settings.bindings.actionFor(SDL_SCANCODE_V), BindAction::Camera);
     EXPECT_EQ(l.settings.bindings.slots(BindAction::Accelerate), d.bindings.slots(BindAction::Accelerate));

@@ -25,15 +25,23 @@ UiBox uiLayoutBox(const SceneNode& node) {
     return UiCanvas::canvasBox();
 }
 
+float uiContentScale(const SceneNode& node) {
+    float scale = 1;
+    for (const SceneNode* n = node.parent(); n && !n->getComponent<UiCanvas>(); n = n->parent())
+        if (const UiRect* r = n->getComponent<UiRect>()) scale *= r->contentScale;
+    return scale;
+}
+
 UiBox UiRect::canvasRect() const {
     const SceneNode* parent = node().parent();
     UiBox outer = parent ? uiLayoutBox(*parent) : UiCanvas::canvasBox();
+    float scale = uiContentScale(node());
     Vec2 outerSize = outer.size();
     Vec2 aMin = outer.min + mul(outerSize, anchorMin);
     Vec2 aMax = outer.min + mul(outerSize, anchorMax);
     Vec2 span = aMax - aMin;
-    Vec2 extent = span + size;
-    Vec2 pivotAt = aMin + mul(span, pivot) + position;
+    Vec2 extent = span + size * scale;
+    Vec2 pivotAt = aMin + mul(span, pivot) + position * scale;
     UiBox box;
     box.min = pivotAt - mul(extent, pivot);
     box.max = box.min + extent;
