@@ -13,6 +13,8 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/ui/UiSystem.h"
+#include "replay/GhostRace.h"
+#include "replay/RunRecorder.h"
 
 std::filesystem::path defaultAssetsDir() {
     if (const char* env = std::getenv("OFFROAD_ASSETS"); env && *env) return env;
@@ -46,12 +48,14 @@ void storeLevelOfScene(SettingsStore& store, std::string_view scene) {
 }
 
 /// Adds the systems and services every game has (physics, UI, adverts) once they exist.
-void wireGameServices(Game& game) {
+void wireGameServices(Game& game, const GameOptions& options) {
     game.runtime().services().physics = &game.addSystem<PhysicsWorld>();
     UiSystem& ui = game.addSystem<UiSystem>();
     game.scriptUi_ = std::make_unique<UiScriptActions>(ui);
     installScriptUi(game.scriptUi_.get());
     game.runtime().services().ads = &game.addSystem<LocalAdService>();
+    game.addSystem<RunRecorder>(game.runtime(), RecorderSetup{game.dataDir(), options.seed, options.phoneBuild});
+    game.addSystem<GhostRace>(game.runtime(), game.dataDir());
 }
 
 std::unique_ptr<Game> Game::create(const GameOptions& options, std::string& error) {
@@ -78,7 +82,7 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string& erro
     game->runtime_ = std::make_unique<Runtime>(*game->assets_, *game->store_);
     game->runtime_->input().setPhoneBuild(options.phoneBuild);
     game->runtime_->random().reseed(options.seed);
-    wireGameServices(*game);
+    wireGameServices(*game, options);
     return game;
 }
 

@@ -56,7 +56,7 @@ private:
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::vector<std::shared_ptr<void>> services_;  ///< other owned services (adverts, …)
     std::unique_ptr<ScriptUi> scriptUi_;            ///< the runner's and tests' UI driver
-    friend void wireGameServices(Game&);
+    friend void wireGameServices(Game&, const GameOptions&);
 };
 
 /// Reads at argv[i] one of the options every program of the game takes (--data-dir DIR,

@@ -13,12 +13,14 @@
 #include "app/GameSetup.h"
 #include "app/RunnerExtensions.h"
 #include "app/RunnerScript.h"
+#include "app/RunVerifier.h"
 #include "engine/core/TextFile.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/UiButton.h"
 #include "platform/Widgets.h"
+#include "replay/PhysicsVersion.h"
 
 namespace {
 
@@ -28,7 +30,9 @@ constexpr double kMinFrameDelta = 0.0001;  ///< s; a day at this step is 864 mil
 constexpr const char* kUsage =
     "usage: offroad-sim --scene NAME [--data-dir DIR] [--set KEY=VALUE]... [--seconds S]\n"
     "                   [--script FILE] [--dump-store] [--frame-delta S] [--touch] [--seed N]\n"
-    "                   [--assets DIR] [--quiet] [--debug-log] [--game-speed S]";
+    "                   [--assets DIR] [--quiet] [--debug-log] [--game-speed S]\n"
+    "       offroad-sim --verify FILE [--frame-delta S] [--assets DIR]\n"
+    "       offroad-sim --golden-hash [--assets DIR]";
 
 /// One --set, checked before anything is written.
 struct Setting {
@@ -39,7 +43,8 @@ struct Setting {
 };
 
 struct Options {
-    std::string scene, scriptFile;
+    std::string scene, scriptFile, verifyFile;
+    bool goldenHash = false;
     GameOptions game;
     std::vector<Setting> sets;
     double seconds = 10.0;
@@ -145,6 +150,11 @@ int parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--game-speed") {
             if (!value(v) || !parseInRange(v, Runtime::kMinGameSpeed, 1, d)) return usage("--game-speed needs a number from 0.5 to 1");
             o.gameSpeed = d;
+        } else if (a == "--verify") {
+            if (!value(v)) return usage("--verify needs a recorded run's file");
+            o.verifyFile = v;
+        } else if (a == "--golden-hash") {
+            o.goldenHash = true;
         } else if (a == "--dump-store") {
             o.dumpStore = true;
         } else if (a == "--quiet") {
@@ -157,7 +167,7 @@ int parseOptions(int argc, char** argv, Options& o) {
             o.extensions.push_back(ext);
         }
     }
-    if (o.scene.empty()) return usage("--scene is required");
+    if (o.scene.empty() && o.verifyFile.empty() && !o.goldenHash) return usage("--scene is required");
     return -1;
 }
 
@@ -178,6 +188,22 @@ std::string formatValue(double value, bool isFloat) {
 int main(int argc, char** argv) {
     Options o;
     if (int code = parseOptions(argc, argv, o); code >= 0) return code;
+
+    if (!o.verifyFile.empty() || o.goldenHash) {
+        logging::setSink([](LogLevel, std::string_view) {});  // the verdict is the only output
+        std::string line;
+        if (o.goldenHash) {
+            uint64_t hash = goldenDriveHash(o.game, line);
+            if (!hash) return std::fprintf(stderr, "offroad-sim: %s\n", line.c_str()), 1;
+            std::printf("golden hash 0x%016llx (physics version %u, pinned 0x%016llx)\n",
+                        static_cast<unsigned long long>(hash), kPhysicsVersion,
+                        static_cast<unsigned long long>(kGoldenHash));
+            return 0;
+        }
+        bool match = verifyRecordedRun(o.verifyFile, o.game, o.frameDelta, line);
+        std::printf("%s\n", logging::escapeControl(line).c_str());  // a file name cannot forge a line
+        return match ? 0 : 1;
+    }
 
     std::vector<ScriptAction> script;
     if (!o.scriptFile.empty()) {

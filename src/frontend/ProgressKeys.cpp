@@ -11,3 +11,11 @@ BusStatusKey::BusStatusKey(int vehicle) {
     std::memcpy(out, kSuffix.data(), kSuffix.size());
     size_ = static_cast<size_t>(out + kSuffix.size() - text_.data());
 }
+
+std::string bestTimeKey(int level, int vehicle) {
+    return "BestTimeLevel" + std::to_string(level) + "Bus" + std::to_string(vehicle);
+}
+
+std::string bestSplitKey(int level, int vehicle, int gate) {
+    return "BestSplitLevel" + std::to_string(level) + "Bus" + std::to_string(vehicle) + "Gate" + std::to_string(gate);
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 inline constexpr int kVehicleCount = 8;  ///< vehicles 1 to 8, in garage order
@@ -43,6 +44,21 @@ inline constexpr int kAlreadyRatedDefault = 0;
 /// int, alternative vehicle screen: non-zero plays the current level, 0 the scene "FreeMode".
 inline constexpr std::string_view kModeSelection = "ModeSelection";
 inline constexpr int kModeSelectionDefault = 0;
+
+// Best runs, per level and vehicle (written when a run finishes faster than the stored best
+// without assistance; read by the level's dialogs and its split times).
+
+/// int, ms of the best unassisted finish of level N in vehicle V, under "BestTimeLevel<N>Bus<V>";
+/// absent or 0 means no finish yet. Time counts whole physics steps plus penalties.
+std::string bestTimeKey(int level, int vehicle);
+inline constexpr int kBestTimeDefault = 0;
+/// int, ms from the start to checkpoint K (1-based) in that best run, under
+/// "BestSplitLevel<N>Bus<V>Gate<K>"; written with the best time, so they always belong to it.
+std::string bestSplitKey(int level, int vehicle, int gate);
+
+/// int, 1 = the ghost of the best run drives beside the player, 0 = hidden (objective dialog).
+inline constexpr std::string_view kGhostShown = "GhostShown";
+inline constexpr int kGhostShownDefault = 1;
 
 // Passed between the components of one level scene.
 

@@ -1,5 +1,6 @@
 #include "play/GameplayScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,10 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/Widgets.h"
+#include "platform/PhysicsBody.h"
+#include "platform/WheelSim.h"
 #include "play/Adverts.h"
+#include "vehicle/CarController.h"
 
 bool GameplayScript::isGameStarted = false;
 bool GameplayScript::isGameComplete = false;
@@ -20,6 +24,7 @@ int GameplayScript::checkPointCount = 0;
 
 namespace {
 constexpr int kLevelReward = 1000;           ///< cash for a completed level
+constexpr float kRestartLift = 0.5f;         ///< m above where the vehicle passed, so it settles onto the ground
 constexpr double kMaxShownSeconds = 3.6e10;  ///< s; larger times are shown as this (keeps the integers exact)
 }  // namespace
 
@@ -56,7 +61,8 @@ void GameplayScript::reflect(TypeBuilder<GameplayScript>& t) {
         .operation("ShowGameOver", &GameplayScript::ShowGameOver)
         .operation("ShowGameComplete", &GameplayScript::ShowGameComplete)
         .operation("PauseButtonClicked", &GameplayScript::PauseButtonClicked)
-        .operation("ShowPauseDailog", &GameplayScript::ShowPauseDailog);
+        .operation("ShowPauseDailog", &GameplayScript::ShowPauseDailog)
+        .operation("RestartFromCheckpoint", &GameplayScript::RestartFromCheckpoint);
 }
 OFFROAD_REFLECT(GameplayScript)
 
@@ -76,6 +82,58 @@ void GameplayScript::onFirstFrame() {
     isGameStarted = false;
     isGameComplete = false;
     currentTime = LevelTime;
+    // The best run is read once, so the checkpoints compare against it without touching the store.
+    SettingsStore& store = *services().store;
+    level_ = store.getInt(kCurrentLevel, kCurrentLevelDefault);
+    vehicle_ = store.getInt(kSelectedBus, kSelectedBusDefault);
+    previousBest_ = std::max(0, store.getInt(bestTimeKey(level_, vehicle_), kBestTimeDefault));
+    for (size_t i = 0; i < kMaxSplits; ++i)
+        bestSplits_[i] = previousBest_ ? std::max(0, store.getInt(bestSplitKey(level_, vehicle_, static_cast<int>(i) + 1), 0)) : 0;
+}
+
+void GameplayScript::onPhysicsStep() {
+    if (!isGameStarted || finishReached_ || runEnded_) return;
+    if (!startPoseTaken_) {
+        if (CarController* car = scene().findFirstActive<CarController>()) {
+            restartPosition_ = car->node().position();
+            restartYaw_ = car->node().eulerAngles().y;
+        }
+        startPoseTaken_ = true;
+    }
+    ++runSteps_;
+}
+
+void GameplayScript::finishStarted() {
+    finishing_ = true;
+    if (isGameStarted) finishReached_ = true;
+}
+
+void GameplayScript::RestartFromCheckpoint() {
+    if (!isGameStarted || finishReached_ || runEnded_) return;
+    CarController* car = present(scene().findFirstActive<CarController>(), "CarController");
+    if (!car) return;
+    SceneNode& vehicle = car->node();
+    vehicle.setPosition(restartPosition_ + Vec3{0, kRestartLift, 0});
+    vehicle.setEulerAngles({0, restartYaw_, 0});
+    if (auto* body = vehicle.getComponent<PhysicsBody>()) body->syncFromNode();
+    for (AxleInfo& axle : car->axleInfos)
+        for (WheelInfo* wheel : {&axle.leftWheel, &axle.rightWheel})
+            if (WheelSim* sim = wheel->collider.get()) sim->angularVelocity = 0;
+    penaltyMillis_ += kCheckpointPenaltyMillis;
+    assisted_ = true;
+    ++checkpointRestarts_;
+    logInfo("restarted at the last checkpoint: +", kCheckpointPenaltyMillis / 1000, " s, the run is assisted");
+}
+
+void GameplayScript::storeBestTime() {
+    if (assisted_ || !finishReached_) return;
+    const int millis = runMillis();
+    if (previousBest_ > 0 && millis >= previousBest_) return;
+    SettingsStore& store = *services().store;
+    store.setInt(bestTimeKey(level_, vehicle_), millis);
+    for (size_t i = 0; i < splitCount_; ++i)
+        store.setInt(bestSplitKey(level_, vehicle_, static_cast<int>(i) + 1), static_cast<int>(splitSteps_[i]) * kStepMillis);
+    newBest_ = true;
 }
 
 void GameplayScript::onFrame() {
@@ -97,6 +155,13 @@ const std::string& GameplayScript::ToMinuteSeconds(float time) {
 }
 
 void GameplayScript::EnableNextCheckPoint() {
+    if (isGameStarted && !finishReached_ && !runEnded_) {
+        if (splitCount_ < kMaxSplits) splitSteps_[splitCount_++] = runSteps_;
+        if (CarController* car = scene().findFirstActive<CarController>()) {
+            restartPosition_ = car->node().position();
+            restartYaw_ = car->node().eulerAngles().y;
+        }
+    }
     if (SceneNode* parent = present(CheckPoints, "CheckPoints"))
         if (checkPointCount >= 0)
             if (SceneNode* next = parent->child(static_cast<size_t>(checkPointCount))) next->setActive(true);
@@ -168,7 +233,11 @@ void GameplayScript::ShowGameOver() {
 
 void GameplayScript::ShowGameComplete() {
     if (runEnded_) return;
+    if (isGameStarted) finishReached_ = true;
     runEnded_ = true;
+    runCompleted_ = true;
+    if (services().clock->runAssisted()) assisted_ = true;  // driven at a slower game speed
+    storeBestTime();
     playSound("LevelCompleteSound");
     SettingsStore& store = *services().store;
     int total = store.getInt(kTotalLevels, kTotalLevelsDefault);

@@ -6,11 +6,14 @@
 // twice or show both dialogs. Once the finish sequence has started, a fail no longer counts:
 // the player crossed the line, so the finish wins.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Math.h"
 #include "play/LevelPlay.h"
 
 class TextLabel;
@@ -54,16 +57,45 @@ public:
     void ShowPauseDailog();
 
     void failRun(FailCause cause) override;
-    void finishStarted() override { finishing_ = true; }
+    /// The finish was crossed (or the final bay served): a later fail is ignored and the run's
+    /// clock stops.
+    void finishStarted() override;
     /// The fail dialog's line for `cause`.
     static const char* failReasonText(FailCause cause);
 
     /// True once this run has ended (failed or completed).
     bool runEnded() const { return runEnded_; }
+    bool runCompleted() const { return runCompleted_; }
+
+    // The run's official clock: whole physics steps from the objective's OK to the finish,
+    // plus penalties, so a run times the same at any frame rate and when re-simulated.
+    static constexpr int kStepMillis = 20;
+    static constexpr int kCheckpointPenaltyMillis = 5000;
+    static constexpr size_t kMaxSplits = 64;
+    uint32_t runSteps() const { return runSteps_; }
+    int runMillis() const { return static_cast<int>(runSteps_) * kStepMillis + penaltyMillis_; }
+    int penaltyMillis() const { return penaltyMillis_; }
+    /// The finish was crossed (or the final bay served); the clock has stopped.
+    bool finishReached() const { return finishReached_; }
+    size_t splitCount() const { return splitCount_; }
+    uint32_t splitSteps(size_t gate) const { return splitSteps_[gate]; }
+    /// ms from the start to checkpoint `gate` (0-based) in the stored best run; 0 when none.
+    int bestSplitMillis(size_t gate) const { return gate < kMaxSplits ? bestSplits_[gate] : 0; }
+    /// The best time stored when this run started, ms; 0 when there was none.
+    int previousBestMillis() const { return previousBest_; }
+    bool setNewBest() const { return newBest_; }
+    /// Restarted at a checkpoint: the run carries a penalty and sets no best time.
+    bool assisted() const { return assisted_; }
+    int checkpointRestarts() const { return checkpointRestarts_; }
+
+    /// Pause menu: puts the vehicle back at rest where it passed the last checkpoint (or where
+    /// it started), adds kCheckpointPenaltyMillis and marks the run assisted; the clock runs on.
+    void RestartFromCheckpoint();
 
     void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
+    void onPhysicsStep() override;
 
 private:
     void DisableAllCheckPoints();
@@ -71,6 +103,17 @@ private:
     const std::string& ToMinuteSeconds(float time);
     void playSound(const char* nodeName);
 
-    bool runEnded_ = false;
+    void storeBestTime();
+
+    bool runEnded_ = false, runCompleted_ = false;
     bool finishing_ = false;
+    bool finishReached_ = false, assisted_ = false, newBest_ = false, startPoseTaken_ = false;
+    uint32_t runSteps_ = 0;
+    int penaltyMillis_ = 0, previousBest_ = 0, checkpointRestarts_ = 0;
+    int level_ = 0, vehicle_ = 0;
+    size_t splitCount_ = 0;
+    std::array<uint32_t, kMaxSplits> splitSteps_{};
+    std::array<int, kMaxSplits> bestSplits_{};
+    Vec3 restartPosition_;  ///< where the vehicle passed the last checkpoint (or started)
+    float restartYaw_ = 0;  ///< degrees
 };

@@ -24,7 +24,8 @@ void PauseMenuScript::reflect(TypeBuilder<PauseMenuScript>& t) {
         .operation("RestartButtonClicked", &PauseMenuScript::RestartButtonClicked)
         .operation("HomeButtonClicked", &PauseMenuScript::HomeButtonClicked)
         .operation("MissionButtonClicked", &PauseMenuScript::MissionButtonClicked)
-        .operation("corssButtonClicked", &PauseMenuScript::corssButtonClicked);
+        .operation("corssButtonClicked", &PauseMenuScript::corssButtonClicked)
+        .operation("CheckpointRestartClicked", &PauseMenuScript::CheckpointRestartClicked);
 }
 OFFROAD_REFLECT(PauseMenuScript)
 
@@ -83,3 +84,9 @@ void PauseMenuScript::MissionButtonClicked() {
 }
 
 void PauseMenuScript::corssButtonClicked() { node().setActive(false); }
+
+void PauseMenuScript::CheckpointRestartClicked() {
+    isGamePaused = false;
+    if (GameplayScript* g = gameplay()) g->RestartFromCheckpoint();
+    HidePauseDialog();
+}

@@ -22,6 +22,8 @@ public:
     void HomeButtonClicked();
     void MissionButtonClicked();
     void corssButtonClicked();
+    /// Back on the last checkpoint with a time penalty (GameplayScript::RestartFromCheckpoint).
+    void CheckpointRestartClicked();
 
     void onFirstFrame() override;
 

@@ -76,6 +76,12 @@ const std::string* AssetLibrary::sceneName(int index) const {
     return &scenes_[static_cast<size_t>(index)].name;
 }
 
+std::filesystem::path AssetLibrary::scenePath(std::string_view name) const {
+    int index = sceneIndex(name);
+    if (index < 0) return {};
+    return root_ / "scenes" / scenes_[static_cast<size_t>(index)].file;
+}
+
 const nlohmann::json* AssetLibrary::findTemplate(const std::string& name, std::string& file, std::string& error) {
     file = "prefabs/";
     if (!isSafeName(name)) {

@@ -21,6 +21,8 @@ public:
 
     int sceneIndex(std::string_view name) const;  ///< −1 when unknown
     const std::string* sceneName(int index) const;
+    /// The file of the named scene, or an empty path when the index has no such scene.
+    std::filesystem::path scenePath(std::string_view name) const;
     size_t sceneCount() const { return scenes_.size(); }
 
     /// Builds the named scene into `scene`; empty string on success, else one line.

@@ -121,6 +121,7 @@ void Runtime::frame(float unscaledDelta) {
     int steps = 0;
     while (accumulatorMicros_ >= GameClock::kFixedStepMicros && steps < kMaxStepsPerFrame) {
         clock_.inPhysicsStep_ = true;
+        for (auto* s : systems_) s->beforePhysicsStep(*scene_);
         scene_->runPhysicsStep();
         for (auto* s : systems_) s->physicsStep(*scene_, GameClock::kFixedStep);
         clock_.inPhysicsStep_ = false;

@@ -27,6 +27,9 @@ public:
     /// Runs after the first-frame calls, before the physics steps and every onFrame: input
     /// the system takes (the UI's menu keys) is gone before game code looks.
     virtual void frameBegin(Scene&) {}
+    /// Runs at the start of every physics step, before any component's onPhysicsStep: where
+    /// a recorded run's inputs are read or put back.
+    virtual void beforePhysicsStep(Scene&) {}
     /// Runs after every component's onPhysicsStep, inside the step.
     virtual void physicsStep(Scene&, float /*step*/) {}
     virtual void frameEnd(Scene&) {}

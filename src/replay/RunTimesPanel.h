@@ -1,0 +1,36 @@
+#pragma once
+// The run's times as the player sees them: the best time on the objective dialog, the time
+// and the best on the complete dialog, and at each checkpoint for two seconds the split
+// against the best run's (green ahead, red behind; the plain time when there is no best).
+
+#include <cstddef>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+class GameplayScript;
+class TextLabel;
+
+class RunTimesPanel : public Component {
+    OFFROAD_COMPONENT(RunTimesPanel)
+public:
+    static constexpr float kSplitShownFor = 2.0f;  ///< s of game time
+
+    Handle<TextLabel> SplitText;     ///< HUD, shown at each checkpoint
+    Handle<TextLabel> ObjectiveBest; ///< objective dialog
+    Handle<TextLabel> RunTime;       ///< complete dialog
+    Handle<TextLabel> RunBest;       ///< complete dialog
+
+    void onFirstFrame() override;
+    /// After the delayed calls, so a dialog they open is filled in before it is drawn.
+    void onAfterFrame() override;
+
+private:
+    void showSplit(GameplayScript& level, size_t gate);
+    void showResult(GameplayScript& level);
+
+    Handle<GameplayScript> level_;
+    size_t splitsShown_ = 0;
+    float splitLeft_ = 0;  ///< s
+    bool resultShown_ = false;
+};
