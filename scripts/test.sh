@@ -21,19 +21,7 @@ sanitize() {
 }
 
 fuzz() {
-  scripts/build.sh fuzz
-  if [ -x scripts/fuzz.sh ]; then
-    scripts/fuzz.sh 60
-    return
-  fi
-  local failed=0 target
-  for target in build-fuzz/fuzz/*_fuzz; do
-    mkdir -p "build-fuzz/corpus/${target##*/}"
-    echo "fuzz: ${target##*/} for 60 s"
-    "$target" -max_total_time=60 -timeout=20 -print_final_stats=1 "build-fuzz/corpus/${target##*/}" \
-      > "build-fuzz/${target##*/}.log" 2>&1 || { failed=1; tail -40 "build-fuzz/${target##*/}.log"; }
-  done
-  return $failed
+  scripts/fuzz.sh 60  # builds only the fuzz targets and what they link
 }
 
 prune() {
