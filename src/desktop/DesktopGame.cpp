@@ -131,6 +131,7 @@ std::string DesktopGame::start() {
     audio_->setMasterVolume(settings_.masterVolume);
     renderer_->cameraShake = settings_.cameraShake;
     renderer_->colourBlindSafe = settings_.colourBlindSafe;
+    parts_.runtime.input().setColourBlindSafe(settings_.colourBlindSafe);
     input_ = std::make_unique<InputMapper>(parts_.runtime.input());
     input_->setBindings(settings_.bindings);
     input_->setPad(settings_.pad, settings_.stick);
@@ -281,6 +282,7 @@ void DesktopGame::applySettings(const DesktopSettings& before) {
     audio_->setMasterVolume(settings_.masterVolume);
     renderer_->cameraShake = settings_.cameraShake;
     renderer_->colourBlindSafe = settings_.colourBlindSafe;
+    parts_.runtime.input().setColourBlindSafe(settings_.colourBlindSafe);
     input_->setBindings(settings_.bindings);
     input_->setPad(settings_.pad, settings_.stick);
     input_->setTouchMode(settings_.touchMode || options_.touch);

@@ -1,6 +1,6 @@
 #pragma once
-// What the player is doing this frame. The desktop layer or the runner's script fills it;
-// game code only reads it.
+// What the player is doing this frame, and how the player wants signals shown. The desktop
+// layer or the runner's script fills it; game code only reads it.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +32,7 @@ public:
     Vec2 pointerPosition() const { return pointer_; }  ///< screen pixels, origin bottom left
     Vec3 acceleration() const { return acceleration_; }  ///< device tilt, g units
     bool isPhoneBuild() const { return phoneBuild_; }
+    bool colourBlindSafe() const { return colourBlindSafe_; }  ///< signal colours the player can tell apart
 
     // Writers: the desktop layer and the headless runner.
     void setAxis(Axis a, float v) { axes_[static_cast<size_t>(a)] = v; }
@@ -53,6 +54,7 @@ public:
     void setPointer(Vec2 p) { pointer_ = p; }
     void setAcceleration(Vec3 a) { acceleration_ = a; }
     void setPhoneBuild(bool phone) { phoneBuild_ = phone; }
+    void setColourBlindSafe(bool safe) { colourBlindSafe_ = safe; }
     /// Called by the runtime at the end of each frame.
     void endFrame() {
         pressed_.fill(false);
@@ -63,7 +65,7 @@ private:
     std::array<float, static_cast<size_t>(Axis::Count)> axes_{};
     std::array<bool, static_cast<size_t>(Key::Count)> held_{}, pressed_{};
     std::array<bool, static_cast<size_t>(NavInput::Count)> navHeld_{}, navPressed_{};
-    bool fire1_ = false, phoneBuild_ = false;
+    bool fire1_ = false, phoneBuild_ = false, colourBlindSafe_ = false;
     Vec2 pointer_{};
     Vec3 acceleration_{};
 };

@@ -4,14 +4,14 @@
 #include <cstdlib>
 
 #include "platform/GameClock.h"
+#include "platform/Input.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
+#include "platform/SignalColours.h"
 #include "platform/Widgets.h"
 #include "play/GameplayScript.h"
 
 namespace {
-constexpr Color kAhead{0.3f, 0.95f, 0.4f, 1};
-constexpr Color kBehind{1.0f, 0.35f, 0.3f, 1};
 constexpr Color kPlain{1, 1, 1, 1};
 
 /// "00:26:560" into `out`, which holds at least kTimerTextCapacity bytes.
@@ -71,7 +71,8 @@ void RunTimesPanel::showSplit(GameplayScript& level, size_t gate) {
     if (best > 0) {
         const int diff = mine - best;
         std::snprintf(text, sizeof text, "%c%d.%03d", diff < 0 ? '-' : '+', std::abs(diff) / 1000, std::abs(diff) % 1000);
-        setLabel(label, text, diff <= 0 ? kAhead : kBehind);
+        const SignalColours signal = signalColours(services().input->colourBlindSafe());
+        setLabel(label, text, diff <= 0 ? signal.ahead : signal.behind);
     } else {
         clock(mine, text);
         setLabel(label, text);
@@ -92,7 +93,7 @@ void RunTimesPanel::showResult(GameplayScript& level) {
     if (level.assisted()) {
         setLabel(RunBest.get(), "Assisted run: no best time");
     } else if (level.setNewBest()) {
-        setLabel(RunBest.get(), "New best time!", kAhead);
+        setLabel(RunBest.get(), "New best time!", signalColours(services().input->colourBlindSafe()).ahead);
     } else {
         clock(level.previousBestMillis(), time);
         std::snprintf(text, sizeof text, "Best  %s", time);

@@ -7,6 +7,7 @@
 
 #include "frontend/ProgressKeys.h"
 #include "platform/GameClock.h"
+#include "platform/SignalColours.h"
 #include "platform/Widgets.h"
 #include "play/Autopilot.h"
 #include "play/GameplayScript.h"
@@ -86,6 +87,29 @@ TEST_F(BestTime, AFinishedRunStoresItsTimeAndSplitsAndTheNextRunComparesWithThem
     EXPECT_EQ(stored(bestTimeKey(1, 1)), millis - 1000) << "a slower run keeps the best";
     EXPECT_EQ(stored(bestSplitKey(1, 1, 1)), split1 - 500) << "and the best run's splits";
     EXPECT_EQ(text("/Canvas/Complete Dialog/Run Best"), std::string("Best  ") + clock);
+}
+
+TEST_F(BestTime, ColourBlindSafeSplitsReadSkyBlueAheadAndOrangeBehind) {
+    start("Level1", copyAssets(), [](SettingsStore& s) {
+        s.setInt(bestTimeKey(1, 1), 60000);
+        s.setInt(bestSplitKey(1, 1, 1), 20);       // a best no run can beat: behind
+        s.setInt(bestSplitKey(1, 1, 2), 600000);   // a best any run beats: ahead
+    });
+    runtime().input().setColourBlindSafe(true);
+    frames(2);
+    click("/Canvas/Objective Dialog/OK");
+    frames(1);
+    const SignalColours safe = signalColours(true);
+    SceneNode& vehicle = car().node();
+    for (int gate : {1, 2}) {
+        teleport(vehicle, node("/LightParent/Checkpoint " + std::to_string(gate)).position());
+        frames(3);
+        ASSERT_TRUE(shown("/Canvas/HUD/Split")) << gate;
+        const Color c = component<TextLabel>("/Canvas/HUD/Split").color, want = gate == 1 ? safe.behind : safe.ahead;
+        EXPECT_NEAR(c.r, want.r, 1e-6) << gate;
+        EXPECT_NEAR(c.g, want.g, 1e-6) << gate;
+        EXPECT_NEAR(c.b, want.b, 1e-6) << gate;
+    }
 }
 
 TEST_F(BestTime, SplitsHideTwoSecondsAfterTheirCheckpoint) {
