@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/TextFile.h"
+#include "platform/Log.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -24,7 +25,8 @@ public:
     Reader nested(const json& doc, const std::string& name) { return Reader(doc, file_, warnings_, prefix_ + name + "/"); }
 
     void warn(const std::string& field, const std::string& what) {
-        warnings_.push_back(file_.string() + ": " + prefix_ + field + ": expected " + what + "; using the default");
+        // Field names come from the file: a key with a newline must not make two lines anywhere the warning shows.
+        warnings_.push_back(file_.string() + ": " + logging::escapeControl(prefix_ + field) + ": expected " + what + "; using the default");
     }
     const json* field(const char* name) {
         auto it = doc_.find(name);

@@ -75,6 +75,17 @@ TEST_F(SettingsFile, EachBadValueWarnsOnceAndKeepsItsDefault) {
     EXPECT_EQ(l.settings.bindings.slots(BindAction::Accelerate), d.bindings.slots(BindAction::Accelerate));
 }
 
+// A key is text from the file: one with a newline or an escape still gives a one-line warning.
+TEST_F(SettingsFile, AWarningNamingAKeyWithControlCharactersStaysOneLine) {
+    write(R"({"bindings": {"fly\nwarning: forged": ["F"]}, "controller": {"bindings": {"h\u001b[2Jop": "button:a"}}})");
+    SettingsLoad l = loadDesktopSettings(file);
+    ASSERT_EQ(l.warnings.size(), 2u);
+    for (const std::string& w : l.warnings) {
+        EXPECT_EQ(w.find_first_of("\n\r\x1b"), std::string::npos) << w;
+        EXPECT_NE(w.find("expected a known action"), std::string::npos) << w;
+    }
+}
+
 TEST_F(SettingsFile, UnreadableFileWarnsOnce) {
     write("{not json");
     SettingsLoad l = loadDesktopSettings(file);
