@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "desktop/ValueNoise.h"
 
+namespace {
 
 void addQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     // a b c d go around the face; the winding is fixed up against the wanted normal.
@@ -120,23 +121,6 @@ Color groundColor(float heightAboveMin, float steepness) {
     return mix(c, kRock, (steepness - 0.55f) / 0.2f);
 }
 
-/// Smooth noise 0 … 1 over the ground, about `period` m across: the large patches of lighter
-/// and darker ground, kept in the vertex colours so the pixels need only one texture read.
-float groundPatches(float x, float z, float period) {
-    auto hash = [](int i, int j) {
-        uint32_t h = static_cast<uint32_t>(i) * 73856093u ^ static_cast<uint32_t>(j) * 19349663u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return static_cast<float>(h & 0xffffu) / 65535.0f;
-    };
-    float fx = x / period, fz = z / period;
-    int ix = static_cast<int>(std::floor(fx)), iz = static_cast<int>(std::floor(fz));
-    float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
-    tx = tx * tx * (3 - 2 * tx);
-    tz = tz * tz * (3 - 2 * tz);
-    float top = hash(ix, iz) + (hash(ix + 1, iz) - hash(ix, iz)) * tx;
-    float bottom = hash(ix, iz + 1) + (hash(ix + 1, iz + 1) - hash(ix, iz + 1)) * tx;
-    return top + (bottom - top) * tz;
-}
 
 }  // namespace
 
@@ -186,7 +170,7 @@ MeshData buildTerrain(const HeightGrid& g) {
                 const Color s = g.surfaceTints[r * g.columns + c];
                 tint = mix(tint, s, s.a);
             }
-            float patch = 0.75f + 0.5f * groundPatches(p.x, p.z, 23.0f);
+            float patch = 0.75f + 0.5f * valueNoise(p.x, p.z, 23.0f);
             tint = {tint.r * patch, tint.g * patch, tint.b * patch, track};
             m.vertices.push_back({p, n, tint, {p.x, p.z}});
         }

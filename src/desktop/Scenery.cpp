@@ -3,28 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/ValueNoise.h"
 #include "platform/Random.h"
-
-namespace {
-
-/// Smooth noise 0 … 1 about `period` m across: where woods grow and where clearings open.
-float woodland(float x, float z, float period, uint32_t seed) {
-    auto hash = [seed](int i, int j) {
-        uint32_t h = static_cast<uint32_t>(i) * 73856093u ^ static_cast<uint32_t>(j) * 19349663u ^ seed * 83492791u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return static_cast<float>(h & 0xffffu) / 65535.0f;
-    };
-    float fx = x / period, fz = z / period;
-    int ix = static_cast<int>(std::floor(fx)), iz = static_cast<int>(std::floor(fz));
-    float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
-    tx = tx * tx * (3 - 2 * tx);
-    tz = tz * tz * (3 - 2 * tz);
-    float top = hash(ix, iz) + (hash(ix + 1, iz) - hash(ix, iz)) * tx;
-    float bottom = hash(ix, iz + 1) + (hash(ix + 1, iz + 1) - hash(ix, iz + 1)) * tx;
-    return top + (bottom - top) * tz;
-}
-
-}  // namespace
 
 std::vector<SceneryItem> scatterScenery(const HeightGrid& grid, const std::vector<GroundLook>& looks, const Mat4& world, uint32_t seed) {
     std::vector<SceneryItem> out;
@@ -63,7 +43,7 @@ std::vector<SceneryItem> scatterScenery(const HeightGrid& grid, const std::vecto
         if (normal.y < SceneryRules::kMinUpright) continue;
         Vec3 local = grid.origin + Vec3{x, h - 0.15f, z};  // a little sunk, so no root floats on a slope
         Vec3 p = world.transformPoint(local);
-        float wood = woodland(p.x, p.z, 45.0f, seed);
+        float wood = valueNoise(p.x, p.z, 45.0f, seed);
         if (roll > wood * 1.4f - 0.25f) continue;  // thick in the woods, a few strays in the open
         SceneryKind kind = wood > 0.62f ? (roll < 0.5f ? SceneryKind::Pine : SceneryKind::Broadleaf)
                            : roll < 0.25f ? SceneryKind::Broadleaf : SceneryKind::Bush;
