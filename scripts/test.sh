@@ -9,19 +9,29 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
 jobs=${OFFROAD_JOBS:-$(nproc)}
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
 
 release() {
   scripts/build.sh release
-  (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+  (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900) | tee -a "$output"
 }
 
 sanitize() {
   scripts/build.sh sanitize
-  (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE desktop)
+  (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE desktop) | tee -a "$output"
 }
 
 fuzz() {
-  scripts/fuzz.sh 60  # builds only the fuzz targets and what they link
+  scripts/fuzz.sh 60 | tee -a "$output"  # builds only the fuzz targets and what they link
+}
+
+# One closing line for the whole run: each suite's tests and each fuzz target that ran clean.
+total() {
+  local tests targets
+  tests=$(awk '/tests passed, 0 tests failed out of/ {n += $NF} END {print n + 0}' "$output")
+  targets=$(grep -c '^fuzz: .* ok,' "$output" || true)
+  echo "ci: $((tests + targets)) passed, 0 failed"
 }
 
 prune() {
@@ -35,6 +45,7 @@ case "$kind" in
     release;  prune build
     sanitize; prune build-sanitize
     fuzz;     prune build-fuzz
-    echo "ci: release suite, sanitized suite and fuzz targets passed" ;;
+    echo "ci: release suite, sanitized suite and fuzz targets passed"
+    total ;;
   *) echo "usage: scripts/test.sh [release|sanitize|fuzz|ci]" >&2; exit 2 ;;
 esac
