@@ -217,7 +217,7 @@ void VehicleProving::launch(float speed) {
     CarController& c = *car();
     c.node().getComponent<PhysicsBody>()->setVelocity(c.node().rotation() * Vec3{0, 0, speed});
     for (AxleInfo& a : c.axleInfos)
-        for (WheelInfo* w : {&a.leftWheel, &a.rightWheel}) w->collider->angularVelocity = speed / w->collider->radius;
+        for (WheelInfo* w : {&a.leftWheel, &a.rightWheel}) w->collider->setSpin(speed / w->collider->radius);
 }
 
 bool VehicleProving::climbs(const std::string& prefab, float degrees) {

@@ -70,31 +70,25 @@ public:
     float sidewaysSlip() const { return sidewaysSlip_; } ///< last slip angle, rad, signed
     /// The mapped surface under the tyre in the last step; nullptr off a surface map.
     const SurfaceKind* contactSurface() const { return contactSurface_; }
-    void setContactSurface(const SurfaceKind* surface) { contactSurface_ = surface; }
+
+    /// Sets the spin in rad/s, as when the vehicle is set down or launched.
+    void setSpin(float radPerSecond) { angularVelocity_ = radPerSecond; }
 
     /// Joins the physics world; the first time, logs one line for unusable parameters
     /// ("/Node: WheelSim/radius: expected …"): such a wheel is not simulated until they are fixed.
     void onEnable() override;
     void onDisable() override;
 
-    // Engine side.
-    float angularVelocity = 0.0f;  ///< rad/s of the spin
-    float spinAngle = 0.0f;        ///< degrees of the spin, for the pose
-    float compression = 0.0f;      ///< m from full extension; beyond the travel on a bump stop
-    float subStepThreshold = 5.0f; ///< m/s
-    int subStepsBelow = 20, subStepsAbove = 20;
-    void setState(float rpm, bool grounded) { rpm_ = rpm; grounded_ = grounded; }
-    void setPose(Vec3 p, Quat q) { posePosition_ = p; poseRotation_ = q; }
-    void setContact(Vec3 point, Vec3 normal, float slipRatio, float slipAngle) {
-        contactPoint_ = point;
-        contactNormal_ = normal;
-        forwardSlip_ = slipRatio;
-        sidewaysSlip_ = slipAngle;
-    }
+private:
+    friend struct WheelSimAccess;  // the wheel model's side (engine/physics/WheelSimAccess.h)
     /// Empty when the parameters are usable, else "field: expected …".
     const char* parameterError() const;
 
-private:
+    float angularVelocity_ = 0.0f;  ///< rad/s of the spin
+    float spinAngle_ = 0.0f;        ///< degrees of the spin, for the pose
+    float compression_ = 0.0f;      ///< m from full extension; beyond the travel on a bump stop
+    float subStepThreshold_ = 5.0f; ///< m/s
+    int subStepsBelow_ = 20, subStepsAbove_ = 20;
     float rpm_ = 0.0f;
     bool grounded_ = false;
     Vec3 posePosition_{};

@@ -118,7 +118,7 @@ void GameplayScript::RestartFromCheckpoint() {
     if (auto* body = vehicle.getComponent<PhysicsBody>()) body->syncFromNode();
     for (AxleInfo& axle : car->axleInfos)
         for (WheelInfo* wheel : {&axle.leftWheel, &axle.rightWheel})
-            if (WheelSim* sim = wheel->collider.get()) sim->angularVelocity = 0;
+            if (WheelSim* sim = wheel->collider.get()) sim->setSpin(0);
     penaltyMillis_ += kCheckpointPenaltyMillis;
     assisted_ = true;
     ++checkpointRestarts_;

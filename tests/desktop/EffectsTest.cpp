@@ -7,6 +7,7 @@
 #include "desktop/PictureLibrary.h"
 #include "desktop/SoundSynth.h"
 #include "desktop/WheelEffects.h"
+#include "engine/physics/WheelSimAccess.h"
 #include "platform/WheelSim.h"
 #include "platform/Feedback.h"
 
@@ -104,9 +105,9 @@ void roll(WheelEffects& fx, ParticleField& dust, WheelSim& wheel, Vec3& at, floa
           bool player = false) {
     for (float t = 0; t < seconds; t += 1.0f / 60) {
         at.z += speed / 60;
-        wheel.setState(speed / (2 * kPi * wheel.radius) * 60, grounded);
-        wheel.setPose(at + Vec3{0, wheel.radius, 0}, Quat{});
-        wheel.setContact(at, Vec3::up(), slip, 0);
+        WheelSimAccess::setState(wheel, speed / (2 * kPi * wheel.radius) * 60, grounded);
+        WheelSimAccess::setPose(wheel, at + Vec3{0, wheel.radius, 0}, Quat{});
+        WheelSimAccess::setContact(wheel, at, Vec3::up(), slip, 0);
         dust.beginFrame(1.0f / 60);
         fx.beginFrame(1.0f / 60);
         fx.wheel(wheel, player, dust);

@@ -315,10 +315,10 @@ protected:
         c.inputs.direction = 1;
         c.speed = c.velocity = 5;
         body().setVelocity({0, 0, 5});
-        wheel(0, false).setState(100, true);
-        wheel(0, true).setState(100, true);
-        wheel(1, false).setState(150, true);
-        wheel(1, true).setState(150, true);
+        WheelSimAccess::setState(wheel(0, false), 100, true);
+        WheelSimAccess::setState(wheel(0, true), 100, true);
+        WheelSimAccess::setState(wheel(1, false), 150, true);
+        WheelSimAccess::setState(wheel(1, true), 150, true);
         return c;
     }
     static constexpr float kWheelTorque = 300 * 3.7f * 7;  // N·m after first gear
@@ -340,7 +340,7 @@ TEST_F(DrivePathTest, AllWheelDriveGivesTheSlowerAxleMore) {
 
 TEST_F(DrivePathTest, AnAirborneWheelsShareIsLost) {
     CarController& c = drive();
-    wheel(0, false).setState(100, false);
+    WheelSimAccess::setState(wheel(0, false), 100, false);
     steps(1);
     EXPECT_EQ(wheel(0, false).motorTorque, 0);
     EXPECT_NEAR(wheel(0, true).motorTorque, c.axleInfos[0].torque * 0.5f, 0.05f);
@@ -357,7 +357,7 @@ TEST_F(DrivePathTest, ASlippingWheelGetsAFixedBackwardTorqueInBothPaths) {
     for (bool awd : {true, false}) {
         SCOPED_TRACE(awd ? "all-wheel drive" : "equal split");
         CarController& c = drive({{"awd", awd}});
-        wheel(1, false).setState(1000, true);  // 26 m/s at the tyre, threshold 10.5 m/s
+        WheelSimAccess::setState(wheel(1, false), 1000, true);  // 26 m/s at the tyre, threshold 10.5 m/s
         steps(1);
         EXPECT_TRUE(c.wheelSlip);
         EXPECT_TRUE(c.axleInfos[1].leftWheel.slip);
@@ -370,7 +370,7 @@ TEST_F(DrivePathTest, AnUndrivenAxleGetsNoMotorTorqueEvenWhenSlipping) {
     Json axles = vehicleScene()["nodes"][0]["components"][1]["axleInfos"];
     axles[1]["motor"] = false;
     CarController& c = drive({{"axleInfos", axles}});
-    wheel(1, false).setState(1000, true);
+    WheelSimAccess::setState(wheel(1, false), 1000, true);
     steps(1);
     EXPECT_EQ(c.motorAxleCount, 1);
     EXPECT_EQ(c.axleInfos[1].torque, 0);
@@ -487,7 +487,7 @@ TEST(WheelSlip, TyreSurfaceFasterThanOneAndAHalfTimesTheVehiclePlusThree) {
         {-3.05f, 0, true},                       // spinning backwards
     };
     for (auto k : cases) {
-        sim.setState(k.surface * rpmPerMps, true);
+        WheelSimAccess::setState(sim, k.surface * rpmPerMps, true);
         EXPECT_EQ(CarController::DetectWheelSlip(w, k.speed), k.slips) << k.surface << " at " << k.speed;
         EXPECT_EQ(w.slip, k.slips);
     }
@@ -556,7 +556,7 @@ TEST_F(TrailerTest, TrailerWheelsBrakeExactlyWhileTheTractorBrakes) {
     EXPECT_EQ(tc.tractor.get(), &node("Car"));
     EXPECT_EQ(tc.axleNo, 4);
     WheelSim& w = *node("Trailer/T1R").getComponent<WheelSim>();
-    w.setPose({1, 2, 3}, Quat::euler({0, 30, 0}));
+    WheelSimAccess::setPose(w, {1, 2, 3}, Quat::euler({0, 30, 0}));
 
     steps(1);
     EXPECT_FALSE(c.brake);

@@ -91,7 +91,7 @@ TEST_F(DriveTest, JeepFullBrakeFromTwentyMetresPerSecondStopsStraight) {
     steps(stepsFor(1));
     body().setVelocity({0, 0, 20});
     for (const AxleInfo& a : car().axleInfos)
-        for (const WheelInfo* w : {&a.leftWheel, &a.rightWheel}) w->collider->angularVelocity = 20 / w->collider->radius;
+        for (const WheelInfo* w : {&a.leftWheel, &a.rightWheel}) w->collider->setSpin(20 / w->collider->radius);
     Vec3 from = node("Car").position();
     input().setKey(Key::Space, true);
     int stepsToStop = 0;

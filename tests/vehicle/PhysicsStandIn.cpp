@@ -21,9 +21,9 @@ void WheelSim::onEnable() {}
 void WheelSim::onDisable() {}
 
 void WheelSim::configureSubsteps(float speedThreshold, int below, int above) {
-    subStepThreshold = speedThreshold;
-    subStepsBelow = below;
-    subStepsAbove = above;
+    subStepThreshold_ = speedThreshold;
+    subStepsBelow_ = below;
+    subStepsAbove_ = above;
 }
 
 void PhysicsBody::reflect(TypeBuilder<PhysicsBody>& t) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/physics/WheelSimAccess.h"
 #include "platform/PhysicsBody.h"
 #include "platform/WheelSim.h"
 #include "support/MemoryStore.h"
@@ -83,7 +84,7 @@ protected:
     }
     void setAllWheels(float rpm, bool grounded = true) {
         for (int a = 0; a < axleCount(); ++a)
-            for (bool right : {false, true}) wheel(a, right).setState(rpm, grounded);
+            for (bool right : {false, true}) WheelSimAccess::setState(wheel(a, right), rpm, grounded);
     }
     int axleCount() { return static_cast<int>(car().axleInfos.size()); }
     CarController& car() { return *node("Car").getComponent<CarController>(); }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/VehicleStats.h"
+#include "engine/physics/WheelSimAccess.h"
 #include "platform/SceneNode.h"
 #include "platform/WheelSim.h"
 #include "vehicle/CarController.h"
@@ -40,7 +41,7 @@ TEST(GarageVehicles, EachIsSoundAndStaysFiniteFlatOutWithWheelsThatTurnAndSteer)
                 // The model takes the pose at the end of the controller's step, one step of
                 // travel behind the newest pose.
                 EXPECT_LT(distance(w->visual->position(), at), car.speed * 0.02f + 0.02f) << "the model rides on its wheel";
-                EXPECT_NE(w->collider->spinAngle, 0) << "and turns";
+                EXPECT_NE(WheelSimAccess::spinAngle(*w->collider), 0) << "and turns";
                 if (a.steering) {
                     EXPECT_GT(w->collider->steerAngle, 1) << "steering right";
                 }

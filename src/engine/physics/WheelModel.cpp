@@ -15,6 +15,7 @@
 #include "engine/physics/RayRefine.h"
 #include "engine/physics/GroundSurface.h"
 #include "engine/physics/TerrainGrid.h"
+#include "engine/physics/WheelSimAccess.h"
 #include "platform/Colliders.h"
 #include "platform/WheelSim.h"
 
@@ -312,7 +313,7 @@ FlatCurve flatten(const FrictionCurve& c) {
 /// The wheel's commands and parameters for this step, sanitised, with the divisions done.
 void loadWheel(WheelSlot& s, float g) {
     const WheelSim& ws = *s.wheel;
-    s.omega = std::isfinite(ws.angularVelocity) ? ws.angularVelocity : 0.0f;
+    s.omega = std::isfinite(WheelSimAccess::spin(ws)) ? WheelSimAccess::spin(ws) : 0.0f;
     s.radius = ws.radius;
     s.perRadius = 1 / ws.radius;
     s.inertia = kInertiaFactor * ws.mass * ws.radius * ws.radius;
@@ -535,7 +536,7 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
     const float speed = b.v.length();
     for (const WheelSlot& s : body.wheels) {
         const WheelSim& ws = *s.wheel;
-        n = std::max(n, speed < ws.subStepThreshold ? ws.subStepsBelow : ws.subStepsAbove);
+        n = std::max(n, WheelSimAccess::subSteps(ws, speed));
     }
     n = std::min(n, kMaxSubSteps);
     const float h = dt / float(n), g = gravity.length();
@@ -549,7 +550,7 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
     GroundNear near(body);
     world.getBroadphase()->aabbTest(lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach), near);
     for (WheelSlot& s : body.wheels) {
-        s.active = s.wheel->parameterError() == nullptr;
+        s.active = WheelSimAccess::parameterError(*s.wheel) == nullptr;
         s.inContact = false;
         if (!s.active) continue;
         loadWheel(s, g);
@@ -591,13 +592,15 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
     }
     for (WheelSlot& s : body.wheels) {
         WheelSim& ws = *s.wheel;
-        if (s.active) ws.angularVelocity = s.omega;
+        float& spin = WheelSimAccess::spin(ws);
+        if (s.active) spin = s.omega;
         bool grounded = s.inContact && s.x >= 0;
-        ws.compression = grounded ? s.x : 0.0f;
-        ws.setState(ws.angularVelocity * 60.0f / (2.0f * kPi), grounded);
-        ws.spinAngle = std::fmod(ws.spinAngle + ws.angularVelocity * dt * kRadToDeg, 360.0f);
-        if (grounded) ws.setContact(toVec3(s.point), toVec3(s.normal.dir), s.slipRatio, s.slipAngle);
-        ws.setContactSurface(grounded ? s.surface : nullptr);
+        WheelSimAccess::compression(ws) = grounded ? s.x : 0.0f;
+        WheelSimAccess::setState(ws, spin * 60.0f / (2.0f * kPi), grounded);
+        float& angle = WheelSimAccess::spinAngle(ws);
+        angle = std::fmod(angle + spin * dt * kRadToDeg, 360.0f);
+        if (grounded) WheelSimAccess::setContact(ws, toVec3(s.point), toVec3(s.normal.dir), s.slipRatio, s.slipAngle);
+        WheelSimAccess::setContactSurface(ws, grounded ? s.surface : nullptr);
     }
 }
 
@@ -608,15 +611,15 @@ void updatePoses(BodyRecord& body) {
         const btQuaternion rotation = t.getRotation() * s.localRotation;
         const btVector3 up = quatRotate(rotation, btVector3(0, 1, 0));
         const float travel = std::max(0.0f, ws.suspensionDistance);
-        const float extension = !s.active ? 0.0f : travel - std::clamp(ws.compression, 0.0f, travel);
+        const float extension = !s.active ? 0.0f : travel - std::clamp(WheelSimAccess::compression(ws), 0.0f, travel);
         // The steering rarely changes: its turn is kept from the last pose.
         const float steer = finiteOr0(ws.steerAngle);
         if (steer != s.poseSteer) {
             s.poseSteer = steer;
             s.steerTurn = turnAbout(1, steer);
         }
-        Quat pose = toQuat(rotation) * s.steerTurn * turnAbout(0, ws.spinAngle);
-        ws.setPose(toVec3(t * s.localHardPoint - up * extension), pose);
+        Quat pose = toQuat(rotation) * s.steerTurn * turnAbout(0, WheelSimAccess::spinAngle(ws));
+        WheelSimAccess::setPose(ws, toVec3(t * s.localHardPoint - up * extension), pose);
     }
 }
 

@@ -32,16 +32,16 @@ void WheelSim::reflect(TypeBuilder<WheelSim>& t) {
         .field("friction", &WheelSim::friction)
         .field("forwardFriction", &WheelSim::forwardFriction)
         .field("sidewaysFriction", &WheelSim::sidewaysFriction)
-        .field("subStepThreshold", &WheelSim::subStepThreshold)
-        .field("subStepsBelow", &WheelSim::subStepsBelow)
-        .field("subStepsAbove", &WheelSim::subStepsAbove);
+        .field("subStepThreshold", &WheelSim::subStepThreshold_)
+        .field("subStepsBelow", &WheelSim::subStepsBelow_)
+        .field("subStepsAbove", &WheelSim::subStepsAbove_);
 }
 OFFROAD_REFLECT(WheelSim)
 
 void WheelSim::configureSubsteps(float speedThreshold, int below, int above) {
-    subStepThreshold = speedThreshold;
-    subStepsBelow = below;
-    subStepsAbove = above;
+    subStepThreshold_ = speedThreshold;
+    subStepsBelow_ = below;
+    subStepsAbove_ = above;
 }
 
 const char* WheelSim::parameterError() const {
@@ -58,8 +58,8 @@ const char* WheelSim::parameterError() const {
     if (!(friction >= 0)) return "friction: expected a number >= 0";
     if (!forwardFriction.isValid()) return "forwardFriction: expected 0 < extremumSlip < asymptoteSlip, values >= 0";
     if (!sidewaysFriction.isValid()) return "sidewaysFriction: expected 0 < extremumSlip < asymptoteSlip, values >= 0";
-    if (subStepsBelow < 1 || subStepsAbove < 1) return "subStepsBelow/subStepsAbove: expected at least 1";
-    if (!std::isfinite(subStepThreshold)) return "subStepThreshold: expected a finite number";
+    if (subStepsBelow_ < 1 || subStepsAbove_ < 1) return "subStepsBelow/subStepsAbove: expected at least 1";
+    if (!std::isfinite(subStepThreshold_)) return "subStepThreshold: expected a finite number";
     return nullptr;
 }
 
@@ -72,6 +72,7 @@ void WheelSim::onEnable() {
 }
 
 void WheelSim::onDisable() {
-    setState(0, false);
+    rpm_ = 0;
+    grounded_ = false;
     if (PhysicsScene* scene = PhysicsWorld::sceneOf(*this)) scene->removeWheel(*this);
 }

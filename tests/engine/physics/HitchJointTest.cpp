@@ -1,6 +1,7 @@
 // The hitch: a trailer follows its tractor, names it, and neither's wheels see the other.
 #include "WheelFixture.h"
 
+#include "engine/physics/WheelSimAccess.h"
 #include "platform/HitchJoint.h"
 
 namespace {
@@ -25,14 +26,14 @@ TEST_F(WheelTest, TrailerFollowsItsTractorOnTheHitchAndStopsWithIt) {
     noTongue.erase(noTongue.find(R"({"name": "Tongue")"), noTongue.find(R"({"name": "WheelL")") - noTongue.find(R"({"name": "Tongue")"));
     loadRig(s, floorJson(), noTongue);
     steps(200);
-    const float loaded = wheels[2]->compression;
+    const float loaded = WheelSimAccess::compression(*wheels[2]);
     loadRig(s, floorJson(), kTrailer);
     SceneNode& trailer = node("Trailer");
     EXPECT_EQ(trailer.getComponent<HitchJoint>()->connectedNode(), rig);
     steps(200);
     // The tractor's wheels stand on the floor, not on the tongue 0.4 m up under them.
-    EXPECT_NEAR(wheels[2]->compression, loaded, 0.002f);
-    EXPECT_NEAR(wheels[3]->compression, loaded, 0.002f);
+    EXPECT_NEAR(WheelSimAccess::compression(*wheels[2]), loaded, 0.002f);
+    EXPECT_NEAR(WheelSimAccess::compression(*wheels[3]), loaded, 0.002f);
     const Vec3 hitchOnTractor = rig->inverseTransformPoint(worldAnchor(trailer));
     const float startZ = trailer.position().z;
     command(500, 0);

@@ -27,7 +27,7 @@ protected:
         wheels[0]->steerAngle = wheels[1]->steerAngle = steer;  // front axle steers
     }
     void spinAll(float omega) {
-        for (WheelSim* w : wheels) w->angularVelocity = omega;
+        for (WheelSim* w : wheels) w->setSpin(omega);
     }
     float speed() const { return body->velocity().length(); }
     /// Forward speed along the body's +z.

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/physics/WheelSimAccess.h"
 #include "platform/Colliders.h"
 
 namespace {
@@ -21,7 +22,7 @@ bool finiteState(const PhysicsBody& b, const std::vector<WheelSim*>& wheels) {
         Vec3 p;
         Quat q;
         w->getWorldPose(p, q);
-        ok = ok && std::isfinite(w->rpm()) && std::isfinite(w->compression) && isFinite(p) && isFinite(q);
+        ok = ok && std::isfinite(w->rpm()) && std::isfinite(WheelSimAccess::compression(*w)) && isFinite(p) && isFinite(q);
     }
     return ok;
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/WheelSimAccess.h"
+
 namespace {
 RigSpec onFlat(RigSpec s) {
     s.position = {0, restHeight(s), 0};
@@ -41,7 +43,7 @@ TEST_P(BrakeSpinTest, BrakeNeverReversesTheSpinOfAWheelInTheAir) {
         steps(1);
         for (WheelSim* w : wheels) {
             EXPECT_FALSE(w->isGrounded());
-            flipped = flipped || w->angularVelocity < 0;
+            flipped = flipped || WheelSimAccess::spin(*w) < 0;
         }
     }
     EXPECT_EQ(flipped, c.motorWins) << c.name;
@@ -76,10 +78,10 @@ TEST_F(WheelTest, ReverseMotorTorqueSlowsAForwardSpinAtTorqueOverInertiaAndRever
     const float rate = 200 / inertia(s);  // rad/s²
     for (int i = 1; i <= 50; ++i) {
         steps(1);
-        EXPECT_NEAR(wheels[0]->angularVelocity, 20 - rate * 0.02f * float(i), 1e-3f) << "step " << i;
+        EXPECT_NEAR(WheelSimAccess::spin(*wheels[0]), 20 - rate * 0.02f * float(i), 1e-3f) << "step " << i;
     }
     EXPECT_LT(wheels[0]->rpm(), 0);
-    EXPECT_NEAR(wheels[0]->rpm(), wheels[0]->angularVelocity * 60 / (2 * kPi), 1e-3f);
+    EXPECT_NEAR(wheels[0]->rpm(), WheelSimAccess::spin(*wheels[0]) * 60 / (2 * kPi), 1e-3f);
 }
 
 // --- standing, resting, holding ---------------------------------------------------------------
@@ -104,7 +106,7 @@ TEST_F(WheelTest, EveryWheelRestsAtItsTargetWithAnOffsetCentreOfMass) {
         loadRig(onFlat(s), floorJson());
         steps(250);
         for (WheelSim* w : wheels)
-            EXPECT_NEAR(w->compression, s.target * s.travel, 0.002f) << s.name << " " << w->node().name();
+            EXPECT_NEAR(WheelSimAccess::compression(*w), s.target * s.travel, 0.002f) << s.name << " " << w->node().name();
     }
 }
 
@@ -222,7 +224,7 @@ protected:
         float worst = 0, lowest = 1e9f;
         for (int i = 0; i < n; ++i) {
             steps(1);
-            for (WheelSim* w : wheels) worst = std::max(worst, w->compression);
+            for (WheelSim* w : wheels) worst = std::max(worst, WheelSimAccess::compression(*w));
             Vec3 p = rig->position();
             lowest = std::min(lowest, p.y - 0.5f * s.chassis.y - groundAt(p.z));
         }
@@ -268,12 +270,12 @@ TEST_F(WheelTest, WorldPoseCarriesTravelSteerAndSpin) {
     EXPECT_NEAR(p.y, s.radius, 0.003f);
     EXPECT_NEAR(p.x, front.node().position().x, 1e-4f);
     front.steerAngle = 30;
-    front.angularVelocity = 10;
+    front.setSpin(10);
     steps(1);
     front.getWorldPose(p, q);
     Vec3 axle = q * Vec3::right(), rolling = q * Vec3::forward();
     // Steered right: the axle turns with the wheel about up; the spin turns the rolling axis.
     EXPECT_NEAR(std::atan2(-axle.z, axle.x) * kRadToDeg, 30, 0.5f);
-    EXPECT_NEAR(front.spinAngle, std::fmod(front.angularVelocity * 0.02f * kRadToDeg, 360.0f), 1.0f);
+    EXPECT_NEAR(WheelSimAccess::spinAngle(front), std::fmod(WheelSimAccess::spin(front) * 0.02f * kRadToDeg, 360.0f), 1.0f);
     EXPECT_LT(rolling.y, -0.01f);  // positive spin tips the forward axis down, as a wheel rolling forward
 }
