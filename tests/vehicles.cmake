@@ -4,6 +4,7 @@ if(TARGET offroad_vehicle_stats)
     ${CMAKE_CURRENT_LIST_DIR}/vehicles/GarageVehiclesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vehicles/SteeringWheelPointerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vehicles/VehicleClassTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vehicles/VehicleStatsFileTest.cpp
   )
   target_include_directories(garage_vehicle_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_compile_definitions(garage_vehicle_tests PRIVATE OFFROAD_SOURCE_ASSETS="${OFFROAD_ASSETS_DIR}")

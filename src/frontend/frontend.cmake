@@ -9,6 +9,8 @@ add_library(offroad_frontend OBJECT
   ${CMAKE_CURRENT_LIST_DIR}/MenuMusic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnvironmentHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HorizontalScrollSnapTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VehicleStatTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GarageStatBars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BusSelectionScriptNew.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestBusScriptHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectionScript.cpp

@@ -199,3 +199,26 @@ TEST(ScreenLayout, TheKeyHintFindsRoomOverNothingOnEveryScreen) {
     }
     UiCanvas::setScreenSize({UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight});
 }
+
+TEST(ScreenLayout, TheGarageStatsLieClearOfTheVehicleAndEveryButton) {
+    for (Vec2 window : {Vec2{1280, 720}, Vec2{1280, 800}, Vec2{1024, 768}}) {
+        UiCanvas::setScreenSize(window);
+        ShippedScreen screen("BusSelection");
+        const std::string at = "at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
+        SceneNode* stats = UiSystem::nodeAt(screen.scene(), "/Canvas/Stats");
+        ASSERT_TRUE(stats && stats->activeInHierarchy()) << at;
+        UiBox box = stats->getComponent<UiRect>()->canvasRect();
+        EXPECT_TRUE(inside(box, UiCanvas::canvasBox())) << at;
+        for (const char* picture : {"/Canvas/Showroom", "/Canvas/Lock Picture"})
+            EXPECT_FALSE(overlap(box, UiSystem::nodeAt(screen.scene(), picture)->getComponent<UiRect>()->canvasRect())) << at << ": " << picture;
+        std::function<void(SceneNode&)> visit = [&](SceneNode& n) {
+            if (!n.activeInHierarchy()) return;  // dialogs lie over everything while open
+            if (n.getComponent<UiButton>()) {
+                EXPECT_FALSE(overlap(box, n.getComponent<UiRect>()->canvasRect())) << at << ": " << n.path();
+            }
+            for (size_t i = 0; i < n.childCount(); ++i) visit(*n.child(i));
+        };
+        visit(screen.scene().root());
+    }
+    UiCanvas::setScreenSize({UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight});
+}

@@ -1,7 +1,7 @@
 #pragma once
-// An assets folder with the shipped front-end scenes and the shipped scene index, in which
-// every other scene (levels, driving scenes) is empty, so front-end tests do not depend on
-// the levels' content.
+// An assets folder with the shipped front-end scenes, the templates they use and the shipped
+// scene index, in which every other scene (levels, driving scenes) is empty, so front-end tests
+// do not depend on the levels' content.
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +20,8 @@ inline const std::set<std::string>& frontEndScenes() {
 inline void writeFrontEndAssets(const std::filesystem::path& to) {
     std::filesystem::path from = std::filesystem::path(OFFROAD_ASSETS_DIR) / "scenes";
     std::filesystem::create_directories(to / "scenes");
+    std::filesystem::create_directories(to / "prefabs");
+    std::filesystem::copy_file(from.parent_path() / "prefabs" / "VehicleStats.json", to / "prefabs" / "VehicleStats.json");
     std::filesystem::copy_file(from / "index.json", to / "scenes" / "index.json");
     nlohmann::json index = nlohmann::json::parse(std::ifstream(from / "index.json"));
     for (auto& entry : index["scenes"]) {

@@ -1,10 +1,13 @@
 // The garage on its shipped scene: the endless strip, arrows, purchases, video cash and play.
 #include <csignal>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "FrontendFixture.h"
 #include "frontend/HorizontalScrollSnapTest.h"
 #include "frontend/ProgressKeys.h"
+#include "frontend/VehicleStatTable.h"
 #include "platform/UiRect.h"
 #include "platform/Widgets.h"
 
@@ -288,4 +291,58 @@ TEST_F(GarageTest, StoreLinksOpenTheConfiguredAddresses) {
     ASSERT_EQ(click("/Canvas/Quit"), "");
     ASSERT_EQ(click("/Canvas/Exit Dialog/Panel/Yes"), "");
     EXPECT_TRUE(runtime->quitRequested());
+}
+
+namespace {
+constexpr const char* kStats = "/Canvas/Stats";
+constexpr const char* kStatRows[] = {"Top Speed", "Acceleration", "Climb", "Braking", "Stability"};
+}  // namespace
+
+TEST_F(GarageTest, StatBarsShowTheCurrentVehiclesMeasuredFiguresAgainstTheBestOfTheGarage) {
+    open();
+    const VehicleStatTable& table = *UiSystem::nodeAt(scene(), "/Vehicle Stats")->getComponent<VehicleStatTable>();
+    ASSERT_TRUE(table.usable());
+    // The fastest vehicle fills its top-speed bar; the others in proportion to their speed.
+    size_t fastest = 0;
+    for (size_t i = 1; i < table.vehicles.size(); ++i)
+        if (table.vehicles[i].topSpeedKmh > table.vehicles[fastest].topSpeedKmh) fastest = i;
+    for (int index : {0, 1, 7}) {
+        stepTo(index);
+        const VehicleStatRow& row = table.vehicles[static_cast<size_t>(index)];
+        EXPECT_EQ(row.name, text(kName));
+        auto fill = [&](const char* stat) {
+            return UiSystem::nodeAt(scene(), std::string(kStats) + "/" + stat + "/Bar/Fill")->getComponent<ImageWidget>()->fillAmount();
+        };
+        EXPECT_NEAR(fill("Top Speed"), row.topSpeedKmh / table.vehicles[fastest].topSpeedKmh, 0.01f) << row.name;
+        for (size_t s = 0; s < kVehicleStatCount; ++s) {
+            EXPECT_NEAR(fill(kStatRows[s]), table.share(static_cast<size_t>(index), static_cast<VehicleStat>(s)), 0.01f) << row.name;
+            EXPECT_GT(fill(kStatRows[s]), 0.2f) << row.name << ": every bar reads as a bar";
+            EXPECT_EQ(text(std::string(kStats) + "/" + kStatRows[s] + "/Label"), VehicleStatTable::kLabels[s]);
+        }
+        char speed[16];
+        std::snprintf(speed, sizeof speed, "%.0f km/h", row.topSpeedKmh);
+        EXPECT_EQ(text(std::string(kStats) + "/Top Speed/Value"), speed);
+    }
+    // Times and distances: the shortest is the best.
+    stepTo(static_cast<int>(fastest));
+    float quickest = table.vehicles[0].zeroTo50S;
+    for (const VehicleStatRow& r : table.vehicles) quickest = std::min(quickest, r.zeroTo50S);
+    EXPECT_NEAR(table.share(fastest, VehicleStat::Acceleration), quickest / table.vehicles[fastest].zeroTo50S, 1e-4f);
+}
+
+TEST_F(GarageTest, ABrokenStatTableIsToldInOneLineAndTheGarageCarriesOnWithoutBars) {
+    // One row where the garage has eight.
+    std::ofstream(assets.path() / "prefabs" / "VehicleStats.json") << R"({"name": "Vehicle Stats", "components": [
+        {"type": "VehicleStatTable", "vehicles": [{"name": "A", "topSpeedKmh": 100, "zeroTo50S": 3,
+         "climbDeg": 30, "stop50M": 13, "tiltG": 1}]}]})";
+    const LogCapture log;
+    open();
+    std::vector<std::string> errors = log.at(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "/Vehicle Stats: VehicleStatTable/vehicles: expected 8 rows in garage order (got 1) (the garage shows no stats)");
+    EXPECT_FALSE(shown(kStats));
+    EXPECT_TRUE(shown(kPlay));
+    ASSERT_EQ(click(kNext), "");
+    frames(2);
+    EXPECT_EQ(text(kName), "Cargo Truck");
 }
