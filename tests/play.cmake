@@ -10,6 +10,7 @@ add_executable(play_tests
   ${CMAKE_CURRENT_LIST_DIR}/play/RunnerLevelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/FollowEveryVehicleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/LevelStopsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/GatePointerTest.cpp
 )
 target_include_directories(play_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(play_tests PRIVATE OFFROAD_SIM="$<TARGET_FILE:offroad-sim>")
