@@ -144,6 +144,43 @@ SURFACES = [k["name"] for k in json.load(open(os.path.join(ASSETS, "prefabs", "S
 STEEP = math.tan(math.radians(32))  # slopes above it show bare rock
 FORD_RADIUS = 8.0  # m of a ford's dip in the road
 
+class Road:
+    """One carved road: a polyline and its heights every metre along it."""
+
+    def __init__(self, points):
+        self.points = points
+        self.seg_s = [0.0]
+        for a, b in zip(points, points[1:]):
+            self.seg_s.append(self.seg_s[-1] + math.dist(a, b))
+        self.length = self.seg_s[-1]
+        self.heights = []
+
+    def at(self, s):
+        for i in range(len(self.points) - 1):
+            if s <= self.seg_s[i + 1] or i == len(self.points) - 2:
+                a, b = self.points[i], self.points[i + 1]
+                t = (s - self.seg_s[i]) / max(self.seg_s[i + 1] - self.seg_s[i], 1e-6)
+                return a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+        return self.points[-1]
+
+    def nearest(self, x, z):
+        """(distance, metres along, signed offset: positive to the right of travel)."""
+        best = (1e9, 0.0, 0.0)
+        for i, (a, b) in enumerate(zip(self.points, self.points[1:])):
+            dx, dz = b[0] - a[0], b[1] - a[1]
+            L2 = dx * dx + dz * dz
+            t = max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[1]) * dz) / L2))
+            ex, ez = x - a[0] - dx * t, z - a[1] - dz * t
+            d = math.hypot(ex, ez)
+            if d < best[0]:
+                L = math.sqrt(L2)
+                best = (d, self.seg_s[i] + t * L, (ex * dz - ez * dx) / L)
+        return best
+
+    def height(self, s):
+        return self.heights[max(0, min(len(self.heights) - 1, int(round(s))))]
+
+
 class Course:
     def __init__(self, cfg):
         self.cfg = cfg
@@ -158,62 +195,114 @@ class Course:
                                rnd.uniform(0, 2 * math.pi), length / 170))
         self.amp = cfg["hills"]
         self.points = cfg["route"]
-        self.road = self.profile()
+        self.main = Road(self.points)
+        self.crest_list = [(*self.on_leg(leg, where), height, grade, top)
+                           for (leg, where, height, grade, top) in cfg.get("crests", [])]
+        self.main.heights = self.profile(self.main, cfg["grade"])
+        self.roads = [self.main] + [self.bypass(*b) for b in cfg.get("bypasses", [])]
+        self.pit_list = list(cfg.get("pits", []))
+        half = cfg["width"] / 2
+        for (leg, where, side, r, floor) in cfg.get("beside", []):
+            (x, z), (rx, rz) = self.on_leg(leg, where), self.right(leg)
+            off = side * (half + 0.85 * r + 2.0)
+            self.pit_list.append((x + rx * off, z + rz * off, r, floor))
         self.ford_list = []
         self.ford_list = self.fords()
+
+    def on_leg(self, leg, where):
+        a, b = self.points[leg], self.points[leg + 1]
+        return a[0] + (b[0] - a[0]) * where, a[1] + (b[1] - a[1]) * where
+
+    def right(self, leg):
+        a, b = self.points[leg], self.points[leg + 1]
+        L = math.dist(a, b)
+        return (b[1] - a[1]) / L, -(b[0] - a[0]) / L
 
     def hills(self, x, z):
         s = sum(a * math.sin(kx * x + kz * z + ph) for kx, kz, ph, a in self.waves)
         norm = sum(a for *_, a in self.waves)
-        return BASE + 3 + self.amp * (0.5 + 0.5 * s / norm)
-
-    def profile(self):
-        """Road heights every metre along the route, grade-limited both ways."""
-        pts, self.seg_s = self.points, [0.0]
-        for a, b in zip(pts, pts[1:]):
-            self.seg_s.append(self.seg_s[-1] + math.dist(a, b))
-        n = int(self.seg_s[-1]) + 1
-        raw = [self.hills(*self.at(s)) for s in range(n)]
-        k = 12  # m either side: smooths the ride over short bumps
-        h = [sum(raw[max(0, i - k):i + k + 1]) / len(raw[max(0, i - k):i + k + 1]) for i in range(n)]
-        g = math.tan(math.radians(self.cfg["grade"]))
-        for i in range(1, n):
-            h[i] = min(h[i], h[i - 1] + g)
-        for i in range(n - 2, -1, -1):
-            h[i] = min(h[i], h[i + 1] + g)
+        h = BASE + 3 + self.amp * (0.5 + 0.5 * s / norm)
+        for (cx, cz, height, grade, top) in self.crest_list:
+            # a flat top of `top` m, flanks at `grade`: a climb and a descent near the vehicles' limits
+            r = top / 2 + height / math.tan(math.radians(grade))
+            d = math.hypot(x - cx, z - cz)
+            h += height * max(0.0, min(1.0, (r - d) / (r - top / 2)))
         return h
 
-    def at(self, s):
-        for i in range(len(self.points) - 1):
-            if s <= self.seg_s[i + 1] or i == len(self.points) - 2:
-                a, b = self.points[i], self.points[i + 1]
-                t = (s - self.seg_s[i]) / max(self.seg_s[i + 1] - self.seg_s[i], 1e-6)
-                return a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
-        return self.points[-1]
+    def crest_grade(self, x, z):
+        """The steepest grade a crest allows at (x, z), or None away from every crest."""
+        best = None
+        for (cx, cz, height, grade, top) in self.crest_list:
+            r = top / 2 + height / math.tan(math.radians(grade))
+            if math.hypot(x - cx, z - cz) < r + 6:
+                best = max(best or 0, grade)
+        return best
+
+    def profile(self, road, grade, ends=None):
+        """Road heights every metre, grade-limited both ways; a bypass starts and ends at `ends`."""
+        n = int(road.length) + 1
+        raw = [self.hills(*road.at(s)) for s in range(n)]
+        steep = [self.crest_grade(*road.at(s)) for s in range(n)]
+        h = []
+        for i in range(n):
+            k = 3 if steep[i] else 12  # m either side: smooths the ride over short bumps, keeps crests steep
+            window = raw[max(0, i - k):i + k + 1]
+            h.append(sum(window) / len(window))
+        g = [math.tan(math.radians(max(grade, steep[i] or 0))) for i in range(n)]
+        if ends:
+            h[0], h[-1] = ends
+        for i in range(1, n - (1 if ends else 0)):
+            h[i] = min(h[i], h[i - 1] + g[i])
+        for i in range(n - 2, 0 if ends else -1, -1):
+            h[i] = min(h[i], h[i + 1] + g[i])
+        if ends:  # fill where the ground falls away from an end faster than the grade allows
+            for i in range(1, n - 1):
+                h[i] = max(h[i], h[i - 1] - g[i])
+            for i in range(n - 2, 0, -1):
+                h[i] = max(h[i], h[i + 1] - g[i])
+        return h
+
+    def bypass(self, leg, a, b, offset):
+        """The slow, safe line: it leaves leg `leg` at fraction `a`, bows `offset` m to the side
+        (positive: right) and meets the leg again at `b`."""
+        (rx, rz) = self.right(leg)
+        pts = []
+        for t, bow in [(0, 0), (0.15, 0.7), (0.35, 1), (0.65, 1), (0.85, 0.7), (1, 0)]:
+            x, z = self.on_leg(leg, a + (b - a) * t)
+            pts.append((x + rx * offset * bow, z + rz * offset * bow))
+        road = Road(pts)
+        ends = [self.main.height(self.main.nearest(*p)[1]) for p in (pts[0], pts[-1])]
+        road.heights = self.profile(road, self.cfg["grade"], ends)
+        return road
 
     def nearest(self, x, z):
-        best = (1e9, 0.0)
-        for i, (a, b) in enumerate(zip(self.points, self.points[1:])):
-            dx, dz = b[0] - a[0], b[1] - a[1]
-            L2 = dx * dx + dz * dz
-            t = max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[1]) * dz) / L2))
-            d = math.hypot(x - a[0] - dx * t, z - a[1] - dz * t)
-            if d < best[0]:
-                best = (d, self.seg_s[i] + t * math.sqrt(L2))
+        """(distance to the nearest road, that road, metres along it, signed offset)."""
+        best = None
+        for road in self.roads:
+            d, s, off = road.nearest(x, z)
+            if best is None or d < best[0]:
+                best = (d, road, s, off)
         return best
+
+    def camber(self, road, s):
+        """Tangent of the road's fall across it at `s`: positive, the right side is lower."""
+        if road is not self.main:
+            return 0.0
+        for (leg, a, b, degrees) in self.cfg.get("cambers", []):
+            s0, L = self.main.seg_s[leg], self.main.seg_s[leg + 1] - self.main.seg_s[leg]
+            if s0 + a * L <= s <= s0 + b * L:
+                ramp = min(s - s0 - a * L, s0 + b * L - s, 8.0) / 8.0  # eased in and out over 8 m
+                return math.tan(math.radians(degrees)) * ramp
+        return 0.0
 
     def fords(self):
         """Each ford as (x, z, heading, water surface height, depth): a dip in a flat stretch of road."""
         out = []
         for (leg, where, depth) in self.cfg.get("fords", []):
             a, b = self.points[leg], self.points[leg + 1]
-            x, z = a[0] + (b[0] - a[0]) * where, a[1] + (b[1] - a[1]) * where
-            out.append((x, z, heading(a, b), self.road_height(self.nearest(x, z)[1]) - 0.05, depth))
+            x, z = self.on_leg(leg, where)
+            out.append((x, z, heading(a, b), self.main.height(self.main.nearest(x, z)[1]) - 0.05, depth))
         return out
-
-    def road_height(self, s):
-        i = max(0, min(len(self.road) - 1, int(round(s))))
-        return self.road[i]
 
     def ground(self, x, z):
         """Height of the finished terrain at (x, z), node-local."""
@@ -226,38 +315,49 @@ class Course:
 
     def dry_ground(self, x, z):
         h = self.hills(x, z)
-        for (cx, cz, r, depth) in self.cfg.get("pits", []):
+        for (cx, cz, r, depth) in self.pit_list:
             d = math.hypot(x - cx, z - cz)
             if d < r:
                 h = min(h, depth + (h - depth) * smooth(d / r) ** 3)
-        d, s = self.nearest(x, z)
-        road = self.road_height(s)
         half = self.cfg["width"] / 2
-        for (px, pz) in self.points:
-            dp = math.hypot(x - px, z - pz)
-            if dp < self.cfg.get("pad", 14):
-                d = min(d, half * dp / self.cfg.get("pad", 14))
         shoulder = self.cfg.get("shoulder", 9)
-        if d <= half:
-            return road
-        if d <= half + shoulder:
-            return road + (h - road) * smooth((d - half) / shoulder)
-        return h
+        pad = self.cfg.get("pad", 14)
+        total, weight = 0.0, 0.0
+        for road in self.roads:
+            d, s, off = road.nearest(x, z)
+            if road is self.main:
+                for (px, pz) in self.points:
+                    dp = math.hypot(x - px, z - pz)
+                    if dp < pad:
+                        d = min(d, half * dp / pad)
+            if d > half + shoulder:
+                continue
+            surface = road.height(s) - self.camber(road, s) * max(-half, min(half, off))
+            carved = surface if d <= half else surface + (h - surface) * smooth((d - half) / shoulder)
+            # Where two roads part, the nearer one holds and the ground between them ramps across.
+            w = 1.0 / max(d, 0.1) ** 3
+            total, weight = total + w * carved, weight + w
+        return total / weight if weight else h
 
     def surface(self, x, z, h, slope):
         """The level's ground at (x, z): its road, a verge, its wild ground, and what water,
         height and steepness make of them."""
         road, verge, wild = self.cfg["ground"]
-        d, _ = self.nearest(x, z)
+        d = self.nearest(x, z)[0]
         half = self.cfg["width"] / 2
         for (px, pz) in self.points:
             if math.hypot(x - px, z - pz) < self.cfg.get("pad", 14) * 0.6:
                 return road
         if d <= half and any(math.hypot(x - fx, z - fz) < FORD_RADIUS * 0.8 for (fx, fz, *_) in self.ford_list):
             return "shallowWater"
+        for (leg, a, b, name) in self.cfg.get("patches", []):
+            s0, L = self.main.seg_s[leg], self.main.seg_s[leg + 1] - self.main.seg_s[leg]
+            dm, sm, _ = self.main.nearest(x, z)
+            if dm <= half + 1.5 and s0 + a * L <= sm <= s0 + b * L:
+                return name
         if d <= half:
             return road
-        for (cx, cz, r, depth) in self.cfg.get("pits", []):
+        for (cx, cz, r, depth) in self.pit_list:
             if depth > 1.0 and math.hypot(x - cx, z - cz) < r + 4:
                 return "shallowWater" if h < depth + 1.6 else "sand"
         if d <= half + 2.5:
@@ -403,7 +503,7 @@ def level_scene(n, cfg):
     nodes.append(edge_walls(c.sample, c.size, ORIGIN_X))
     nodes.append({"name": "Fall Zone", "position": [ORIGIN_X, -12, 0], "scale": [c.size + 200, 4, c.size + 200],
                   "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "ColliderHandler"}]})
-    for k, (px, pz, r, depth) in enumerate(cfg.get("pits", [])):
+    for k, (px, pz, r, depth) in enumerate(c.pit_list):
         if depth > 1.0:  # a water basin: the surface sits below the road's shoulders
             nodes.append(trigger(f"Water {k + 1}", [ORIGIN_X + px, depth + 1.2, pz], [r * 1.3, 2.4, r * 1.3],
                                  [{"type": "ColliderHandler", "cause": "Water"}], color=[0.15, 0.35, 0.75, 0.7]))
@@ -531,22 +631,26 @@ def final_bay_nodes(c, pts, canvas_extra, canvas_over):
 
 
 def level_content(c, cfg, pts):
-    """Hurdles beside the road, narrow passages and the railway crossing."""
+    """Hurdles beside the road, obstacles on it, narrow passages and the railway crossing."""
     rnd = random.Random(cfg["seed"] * 7 + 1)
     out, k = [], 0
     half = cfg["width"] / 2
+    # Where the line itself is hard, the verge stays clear, so the way round is open.
+    busy = [c.on_leg(leg, where) for key in ("logs", "boulders", "ledges", "fords", "narrows")
+            for (leg, where, *_) in cfg.get(key, [])]
     for i, (a, b) in enumerate(zip(pts, pts[1:])):
         L = math.dist(a, b)
         ux, uz = (b[0] - a[0]) / L, (b[1] - a[1]) / L
         rx, rz = uz, -ux
-        for j in range(cfg["hurdles"]):
-            t = (j + 1) / (cfg["hurdles"] + 1)
-            if L * t < 18 or L * (1 - t) < 18:
-                continue
+        clear = cfg.get("pad", 14) + 2  # m kept free at each gate for the turn
+        for j in range(cfg["hurdles"] if L > 2 * clear + 4 else 0):
+            t = (clear + (L - 2 * clear) * (j + 1) / (cfg["hurdles"] + 1)) / L
             side = 1 if (j + i) % 2 else -1
-            off = side * (half - cfg.get("hurdle_in", 0) + rnd.uniform(0.5, 1.5))
+            off = side * (half - cfg.get("hurdle_in", 0) + rnd.uniform(1.5, 2.5))
             x, z = a[0] + ux * L * t + rx * off, a[1] + uz * L * t + rz * off
             k += 1
+            if any(math.hypot(x - bx, z - bz) < 14 for (bx, bz) in busy):
+                continue
             if k % 2:
                 out.append({"name": f"Barrel {k}", "tag": "hurdle", "position": world(c, x, z, 0.7),
                             "scale": [0.8, 1.2, 0.8], "components": [
@@ -555,6 +659,32 @@ def level_content(c, cfg, pts):
             else:
                 out.append(box(f"Rock {k}", world(c, x, z, 0.5), [2.2, 1.6, 1.8], [0.45, 0.42, 0.4, 1],
                                rot=[0, rnd.randint(0, 359), 8], tag="hurdle"))
+    for (leg, where, side) in cfg.get("logs", []):
+        # a log across one side of the road: cross it or steer round by the other side
+        a, b = pts[leg], pts[leg + 1]
+        (x, z), (rx, rz) = c.on_leg(leg, where), c.right(leg)
+        length = half + 1.5
+        off = side * (half + 1.5 - length / 2)
+        k += 1
+        out.append({"name": f"Log {k}", "tag": "hurdle", "position": world(c, x + rx * off, z + rz * off, 0.12),
+                    "rotation": [0, round(heading(a, b), 1), 90], "scale": [0.26, length, 0.26], "components": [
+                        {"type": "MeshRenderer", "shape": "cylinder", "color": [0.42, 0.28, 0.16, 1]},
+                        {"type": "CylinderCollider"}]})
+    for (leg, where, off) in cfg.get("boulders", []):
+        # a boulder on the line, `off` m right of its middle: the way round is the wider side
+        (x, z), (rx, rz) = c.on_leg(leg, where), c.right(leg)
+        k += 1
+        out.append(box(f"Rock {k}", world(c, x + rx * off, z + rz * off, 0.6), [2.0, 1.6, 1.8],
+                       [0.45, 0.42, 0.4, 1], rot=[0, rnd.randint(0, 359), 6], tag="hurdle"))
+    for (leg, where, side) in cfg.get("ledges", []):
+        # a rock step over part of the road, low enough to climb slowly
+        a, b = pts[leg], pts[leg + 1]
+        (x, z), (rx, rz) = c.on_leg(leg, where), c.right(leg)
+        width = half + 1.0
+        off = side * (half + 1.0 - width / 2)
+        k += 1
+        out.append(box(f"Ledge {k}", world(c, x + rx * off, z + rz * off, 0.1), [width, 0.4, 1.6],
+                       [0.5, 0.47, 0.43, 1], rot=[0, round(heading(a, b), 1), 0], tag="hurdle"))
     for (si, frac, gap) in cfg.get("narrows", []):
         a, b = pts[si], pts[si + 1]
         L = math.dist(a, b)
@@ -655,66 +785,98 @@ def dump(path, data):
 # pits: (x, z, radius, floor m): floor above 1 is a water basin, else a chasm.
 # ground: the surfaces of road, verge and wild ground; snowline: m above which the wild is snow.
 # fords: (leg, where, depth m): shallow water across a flat stretch of road.
+# beside: (leg, where, side, radius, floor): a pit right at the road's edge (side +1: right).
+# crests: (leg, where, height m, grade °, top m): a hill on the line, climbed and descended at `grade`.
+# bypasses: (leg, from, to, bow m): a slower, safer lane off leg `leg` that meets it again.
+# cambers: (leg, from, to, degrees): the road leans across, right side down (negative: left).
+# logs, ledges: (leg, where, side): across one half of the road. boulders: (leg, where, offset m).
+# patches: (leg, from, to, surface): a stretch of other ground on the road.
 
 LEVELS = {
     2: dict(seed=21, size=300, hills=9, grade=8, width=14, hurdles=1,
             ground=("dirt", "grass", "grass"),
             route=[(0, -125), (8, -85), (30, -45), (22, -5), (-12, 35), (-4, 75), (18, 112)],
-            pits=[(-40, -30, 16, 2.0)],
-            title="Level 2: Meadow run", text="Follow the arrow through six gates to the finish.",
-            comment="Level 2: gentle meadows, a pond beside the road."),
+            pits=[(-40, -30, 16, 2.0)], beside=[(4, 0.55, -1, 11, 2.0)],
+            crests=[(1, 0.5, 2.5, 12, 8)], logs=[(2, 0.5, 1)],
+            title="Level 2: Meadow run",
+            text="A dirt track over the meadows: a log across the way, a pond right by the road.",
+            comment="Level 2: gentle meadows, a low hill, a log across half the track, a pond beside the road."),
     3: dict(seed=33, size=320, hills=11, grade=9, width=13, hurdles=1, bays=[3],
             ground=("road", "grass", "grass"),
             route=[(-100, -130), (-80, -90), (-50, -55), (-10, -40), (30, -10), (40, 40), (10, 80), (30, 125)],
             pits=[(-20, -80, 15, 2.0)],
-            title="Level 3: Village stop", text="Stop in the yellow bay and wait for the passengers, then drive on.",
-            comment="Level 3: one passenger stop on the way through the village."),
+            crests=[(4, 0.5, 4, 18, 6)], bypasses=[(4, 0.16, 0.84, -20)],
+            boulders=[(1, 0.5, 4.0)], cambers=[(5, 0.3, 0.7, 8)], patches=[(6, 0.35, 0.65, "gravel")],
+            title="Level 3: Village stop",
+            text="Tarmac through the village: stop in the yellow bay for the passengers. Over the hill or round it?",
+            comment="Level 3: a passenger stop; the road over the hill or the lane round it."),
     4: dict(seed=47, size=340, hills=13, grade=10, width=12, hurdles=2,
             ground=("gravel", "gravel", "rock"),
             route=[(60, -140), (40, -100), (0, -80), (-40, -50), (-50, -5), (-20, 35), (30, 55), (50, 100), (20, 140)],
-            pits=[(0, -30, 14, 0.0), (10, 100, 16, 2.0)],
-            title="Level 4: Quarry road", text="Mind the quarry's edge and the rocks along the track.",
-            comment="Level 4: longer, steeper, a chasm beside the road."),
+            pits=[(0, -30, 14, 0.0), (10, 100, 16, 2.0)], beside=[(3, 0.5, -1, 10, 0.0)],
+            crests=[(2, 0.5, 4, 20, 6), (6, 0.5, 5, 22, 4)], bypasses=[(6, 0.14, 0.86, 22)],
+            ledges=[(4, 0.5, -1)], cambers=[(5, 0.3, 0.7, 10)],
+            title="Level 4: Quarry road",
+            text="Loose gravel on the quarry's rim: rocks on the track, the edge right beside it.",
+            comment="Level 4: a chasm at the road's edge, a ledge, a steep crest or the way round it."),
     5: dict(seed=59, size=360, hills=14, grade=11, width=12, hurdles=2, crossing=(3, 0.5), fords=[(2, 0.34, 0.35)],
             ground=("dirt", "grass", "grass"),
             route=[(-130, -140), (-100, -100), (-60, -90), (-30, -55), (-20, 5), (20, 40), (70, 50), (100, 95), (80, 140)],
-            pits=[(30, -40, 18, 2.0)],
-            title="Level 5: Railway crossing", text="Cross the railway line and keep to the track.",
-            comment="Level 5: the railway crossing with its train; a lake beside the line."),
+            pits=[(30, -40, 18, 2.0)], beside=[(4, 0.5, 1, 12, 2.0)],
+            crests=[(5, 0.5, 5, 22, 5)], cambers=[(4, 0.3, 0.7, 12)], bypasses=[(4, 0.18, 0.82, -18)],
+            logs=[(6, 0.4, -1), (6, 0.62, 1)],
+            title="Level 5: Railway crossing",
+            text="Dirt and a ford: wait for the train at the crossing; the short way leans toward the lake.",
+            comment="Level 5: the railway crossing with its train; a lake at the road's edge, the lane round it."),
     6: dict(seed=61, size=380, hills=15, grade=12, width=11, hurdles=2, bays=[2, 6], fords=[(7, 0.67, 0.35)],
             ground=("mud", "mud", "grass"),
             route=[(0, -160), (-10, -120), (-40, -85), (-80, -60), (-90, -10), (-60, 30), (-20, 55), (30, 80), (60, 125), (40, 160)],
             pits=[(-20, -20, 16, 0.0)], narrows=[(4, 0.5, 8)],
-            title="Level 6: Two stops", text="Pick up passengers at both bays and squeeze through the rocks.",
-            comment="Level 6: two passenger stops and a first narrow passage."),
+            crests=[(8, 0.5, 2, 10, 8)], bypasses=[(8, 0.18, 0.82, 18)],
+            title="Level 6: Two stops in the mud",
+            text="Deep mud all the way: pick up passengers at both bays and squeeze through the rocks.",
+            comment="Level 6: mud, two passenger stops, a first narrow passage, a muddy hump or the way round."),
     7: dict(seed=73, size=380, hills=16, grade=13, width=11, hurdles=2, changers=[(4, 0.25)],
             ground=("dirt", "dirt", "grass"),
             route=[(-120, -160), (-90, -120), (-50, -100), (-10, -70), (10, -20), (-30, 10), (-80, 30), (-110, 75),
                    (-60, 100), (0, 120), (60, 150)],
-            pits=[(40, -80, 18, 2.0), (-40, 60, 14, 0.0)], narrows=[(9, 0.5, 8.5)],
-            title="Level 7: Switchback", text="The road doubles back: watch the arrow.",
-            comment="Level 7: the route turns back on itself; a direction changer re-aims the arrow."),
+            pits=[(40, -80, 18, 2.0), (-40, 60, 14, 0.0)], narrows=[(9, 0.5, 8.5)], beside=[(8, 0.5, 1, 10, 0.0)],
+            crests=[(2, 0.5, 5, 24, 5)], cambers=[(7, 0.3, 0.7, 14)], bypasses=[(8, 0.16, 0.84, -20)],
+            logs=[(5, 0.5, 1)], boulders=[(6, 0.5, 3.5)],
+            title="Level 7: Switchback",
+            text="Dry dirt that doubles back on itself: watch the arrow, and the cliff on the short way.",
+            comment="Level 7: the route turns back; a steep crest, a leaning bend, a cliff-edge short cut."),
     8: dict(seed=89, size=400, hills=17, grade=14, width=10, hurdles=2, final_bay=True, bays=[4],
             ground=("road", "gravel", "dirt"),
             route=[(100, -170), (80, -130), (40, -110), (0, -80), (-30, -40), (-40, 10), (-10, 50), (40, 70),
                    (80, 105), (60, 140), (40, 150)],
             pits=[(60, -60, 20, 2.0)], narrows=[(6, 0.5, 7.5)],
-            title="Level 8: Depot", text="Collect the passengers, lower the lift and park in the depot bay.",
-            comment="Level 8: a passenger stop, then the final bay with the lift lowered."),
+            crests=[(2, 0.5, 5, 24, 5), (5, 0.5, 6, 26, 4)], bypasses=[(5, 0.16, 0.84, 20)],
+            ledges=[(1, 0.5, 1)], logs=[(7, 0.5, -1)], patches=[(3, 0.3, 0.7, "gravel")],
+            title="Level 8: Depot",
+            text="Tarmac and gravel to the depot: collect the passengers, lower the lift and park in the bay.",
+            comment="Level 8: a passenger stop, two steep crests, then the final bay with the lift lowered."),
     9: dict(seed=97, size=420, hills=19, grade=15, width=10, hurdles=3, changers=[(5, 0.3)], crossing=(8, 0.5),
             ground=("gravel", "rock", "grass"), snowline=24,
             route=[(-150, -170), (-120, -130), (-70, -120), (-20, -100), (10, -60), (40, -10), (0, 30), (-50, 40),
                    (-100, 70), (-90, 120), (-40, 150), (20, 130), (80, 160)],
             pits=[(-60, -60, 18, 0.0), (60, 60, 20, 2.0)], narrows=[(3, 0.5, 7), (10, 0.5, 7)],
-            title="Level 9: High pass", text="Steep climbs, a railway line and a road that turns back.",
-            comment="Level 9: steep hairpins with a direction changer, a second railway crossing."),
+            beside=[(7, 0.5, -1, 10, 0.0)],
+            crests=[(1, 0.5, 4, 21, 5), (6, 0.5, 5, 23, 5), (9, 0.5, 6, 25, 4)], bypasses=[(9, 0.15, 0.85, 22)],
+            cambers=[(4, 0.3, 0.7, 15)], boulders=[(2, 0.5, 3.2), (11, 0.5, -3.2)], logs=[(0, 0.5, 1)],
+            title="Level 9: High pass",
+            text="Gravel climbs up to the snow: steep crests, a railway line and a road that turns back.",
+            comment="Level 9: steep crests and hairpins with a direction changer, a second railway crossing."),
     10: dict(seed=103, size=460, hills=21, grade=16, width=9, hurdles=3, changers=[(6, 0.3)], bays=[9],
-            ground=("rock", "gravel", "rock"), snowline=26,
+             ground=("rock", "gravel", "rock"), snowline=26,
              route=[(0, -190), (20, -150), (60, -120), (100, -80), (90, -30), (50, 0), (0, -10), (-50, -30),
                     (-100, -10), (-120, 40), (-90, 90), (-40, 110), (10, 140), (60, 160), (110, 190)],
              pits=[(60, -60, 18, 0.0), (-60, 30, 18, 2.0), (40, 80, 14, 0.0)],
-             narrows=[(4, 0.5, 6.5), (8, 0.5, 6.5), (12, 0.5, 6.5)],
-             title="Level 10: Summit", text="The longest and steepest run: narrow gaps, cliffs, a last passenger stop.",
+             narrows=[(4, 0.5, 6.5), (8, 0.5, 6.5), (12, 0.5, 6.5)], beside=[(3, 0.5, 1, 10, 0.0)],
+             crests=[(2, 0.5, 5, 23, 5), (5, 0.5, 5, 24, 5), (10, 0.5, 6, 26, 4)], bypasses=[(10, 0.15, 0.85, -22)],
+             cambers=[(7, 0.3, 0.7, 16)], boulders=[(1, 0.5, -3.0), (11, 0.5, 3.0)], ledges=[(13, 0.5, 1)],
+             title="Level 10: Summit",
+             text="Bare rock to the summit: the steepest crests, narrow gaps, cliffs and a last passenger stop.",
              comment="Level 10: the hardest course."),
 }
 

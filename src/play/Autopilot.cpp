@@ -17,6 +17,10 @@ constexpr float kProbeSpread = 1.2f;   ///< m either side of the centre line the
 constexpr float kProbeHeight = 0.4f;   ///< m above the vehicle's origin
 constexpr float kReverseSpeed = 3.0f;  ///< m/s it backs out at, at most
 constexpr float kCornerMargin = 4.0f;  ///< m before a target by which the turn speed is reached
+constexpr float kCrestLookMin = 4.0f;    ///< m ahead it looks for a descent, at rest
+constexpr float kCrestLookTime = 1.0f;   ///< s of travel it looks further ahead
+constexpr float kCrestBase = 4.0f;       ///< m over which it measures the grade there
+constexpr float kCrestRayHeight = 8.0f;  ///< m above the vehicle the ground rays start
 
 /// Heading of `to` seen from the vehicle, in degrees: positive to the right.
 float headingTo(const SceneNode& body, Vec3 to) {
@@ -103,6 +107,26 @@ float Autopilot::avoidance(const CarController& car) const {
     return std::clamp(push, -1.0f, 1.0f);
 }
 
+float Autopilot::descentAhead(const CarController& car) const {
+    const PhysicsQueries* physics = services().physics;
+    if (!physics) return 0;
+    const SceneNode& body = car.node();
+    Vec3 ahead = body.forward();
+    ahead.y = 0;
+    if (ahead.length() < 1e-3f) return 0;
+    ahead = ahead * (1.0f / ahead.length());
+    // Seen before the crest, so it has slowed before the ground drops away under it.
+    const float near = kCrestLookMin + std::max(car.speed, 0.0f) * kCrestLookTime;
+    float ground[2];
+    for (int i = 0; i < 2; ++i) {
+        Vec3 from = body.position() + ahead * (near + float(i) * kCrestBase) + Vec3{0, kCrestRayHeight, 0};
+        RaycastHit hit;
+        if (!physics->raycast(from, {0, -1, 0}, 4 * kCrestRayHeight, hit)) return 0;
+        ground[i] = from.y - hit.distance;
+    }
+    return std::atan((ground[0] - ground[1]) / kCrestBase) * kRadToDeg;
+}
+
 Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, Vec3 next, float dt) {
     const SceneNode& body = car.node();
     const float headingError = headingTo(body, target);
@@ -126,7 +150,7 @@ Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, Vec3
     float room = std::max(0.0f, distance(body.position(), target) - kCornerMargin);
     wanted = std::min(wanted, std::sqrt(cornerSpeed * cornerSpeed + 2.0f * cornerDecel * room));
     float descent = -std::asin(std::clamp(body.forward().y, -1.0f, 1.0f)) * kRadToDeg;
-    if (descent > steepSlope) wanted = std::min(wanted, slopeSpeed);
+    if (std::max(descent, descentAhead(car)) > steepSlope) wanted = std::min(wanted, slopeSpeed);
 
     const float speed = car.speed;
     if (speed > wanted + brakeMargin && car.velocity > 0) {

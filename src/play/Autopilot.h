@@ -3,7 +3,8 @@
 // through the inputs a player uses (the "Horizontal" and "Vertical" axes and the brake key on
 // desktop builds, the vehicle's on-screen setters on touch builds), once the run has started. It
 // steers toward the target,
-// slows for sharp turns (including the one it will make at the target) and steep descents, steers
+// slows for sharp turns (including the one it will make at the target) and steep descents (and
+// before the crest of one), steers
 // round obstacles it sees ahead, brakes when too fast, and backs out when it is stuck. It holds
 // the vehicle still once the run has ended.
 
@@ -47,6 +48,8 @@ private:
     /// −1 … 1: how hard to steer away from an obstacle seen ahead (positive: to the right).
     float avoidance(const CarController& car) const;
     void apply(CarController* car, const Command& c);
+    /// Degrees the ground falls a little ahead (a crest it is about to go over); 0 when unseen.
+    float descentAhead(const CarController& car) const;
 
     float stuckFor_ = 0;     ///< s
     float backOutLeft_ = 0;  ///< s
