@@ -659,32 +659,34 @@ def level_content(c, cfg, pts):
             else:
                 out.append(box(f"Rock {k}", world(c, x, z, 0.5), [2.2, 1.6, 1.8], [0.45, 0.42, 0.4, 1],
                                rot=[0, rnd.randint(0, 359), 8], tag="hurdle"))
-    for (leg, where, side) in cfg.get("logs", []):
-        # a log across one side of the road: cross it or steer round by the other side
-        a, b = pts[leg], pts[leg + 1]
+    def across(leg, where, side, beyond):
+        """Centre, length and heading of something lying over one half of the road and `beyond`
+        m past its edge."""
         (x, z), (rx, rz) = c.on_leg(leg, where), c.right(leg)
-        length = half + 1.5
-        off = side * (half + 1.5 - length / 2)
+        length = half + beyond
+        off = side * (half + beyond - length / 2)
+        return x + rx * off, z + rz * off, length, round(heading(pts[leg], pts[leg + 1]), 1)
+
+    for (leg, where, side) in cfg.get("logs", []):
+        # cross it, or steer round by the other half
+        x, z, length, yaw = across(leg, where, side, 1.5)
         k += 1
-        out.append({"name": f"Log {k}", "tag": "hurdle", "position": world(c, x + rx * off, z + rz * off, 0.12),
-                    "rotation": [0, round(heading(a, b), 1), 90], "scale": [0.26, length, 0.26], "components": [
+        out.append({"name": f"Log {k}", "tag": "hurdle", "position": world(c, x, z, 0.12),
+                    "rotation": [0, yaw, 90], "scale": [0.26, length, 0.26], "components": [
                         {"type": "MeshRenderer", "shape": "cylinder", "color": [0.42, 0.28, 0.16, 1]},
                         {"type": "CylinderCollider"}]})
     for (leg, where, off) in cfg.get("boulders", []):
-        # a boulder on the line, `off` m right of its middle: the way round is the wider side
+        # on the line, `off` m right of its middle: the way round is the wider side
         (x, z), (rx, rz) = c.on_leg(leg, where), c.right(leg)
         k += 1
         out.append(box(f"Rock {k}", world(c, x + rx * off, z + rz * off, 0.6), [2.0, 1.6, 1.8],
                        [0.45, 0.42, 0.4, 1], rot=[0, rnd.randint(0, 359), 6], tag="hurdle"))
     for (leg, where, side) in cfg.get("ledges", []):
-        # a rock step over part of the road, low enough to climb slowly
-        a, b = pts[leg], pts[leg + 1]
-        (x, z), (rx, rz) = c.on_leg(leg, where), c.right(leg)
-        width = half + 1.0
-        off = side * (half + 1.0 - width / 2)
+        # a rock step, low enough to climb slowly
+        x, z, length, yaw = across(leg, where, side, 1.0)
         k += 1
-        out.append(box(f"Ledge {k}", world(c, x + rx * off, z + rz * off, 0.1), [width, 0.4, 1.6],
-                       [0.5, 0.47, 0.43, 1], rot=[0, round(heading(a, b), 1), 0], tag="hurdle"))
+        out.append(box(f"Ledge {k}", world(c, x, z, 0.1), [length, 0.4, 1.6], [0.5, 0.47, 0.43, 1],
+                       rot=[0, yaw, 0], tag="hurdle"))
     for (si, frac, gap) in cfg.get("narrows", []):
         a, b = pts[si], pts[si + 1]
         L = math.dist(a, b)
