@@ -183,12 +183,36 @@ void landscape(Painter& p, int variant) {
     float w = p.aspect();
     p.gradient(t.skyTop, t.skyLow);
     p.fill(circle({w * 0.78f, 0.22f}, 0.08f), t.sun);
+    // Clouds as in the level's sky: soft white heaps, thinner at night.
+    Color cloud{1, 1, 1, variant == 3 ? 0.25f : 0.8f};
+    for (Vec2 c : {Vec2{0.18f, 0.16f}, Vec2{0.52f, 0.1f}, Vec2{1.05f, 0.3f}, Vec2{1.45f, 0.14f}}) {
+        Vec2 at{c.x * w / 1.78f, c.y};
+        p.fill(unite(unite(circle(at, 0.045f), circle(at + Vec2{0.05f, 0.012f}, 0.035f)),
+                     unite(circle(at - Vec2{0.05f, -0.015f}, 0.03f), box(at + Vec2{0, 0.03f}, {0.085f, 0.014f}, 0.014f))),
+               cloud);
+    }
     // Below each outline is hill: the distance is how far above the outline a point lies.
-    auto hills = [&](float base, float amp, float freq, float phase, Color c) {
-        p.fill([=](Vec2 q) { return base - amp * std::sin(q.x * freq + phase) * std::cos(q.x * freq * 0.37f) - q.y; },
-               [=](Vec2 q) { return mixColor(c, Color{c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1}, (q.y - base) * 2); });
+    auto outline = [](float base, float amp, float freq, float phase) {
+        return [=](float x) { return base - amp * std::sin(x * freq + phase) * std::cos(x * freq * 0.37f); };
     };
-    hills(0.78f, 0.06f, 8.0f, 1.3f + static_cast<float>(variant), t.near);
+    auto hills = [&](auto crest, Color c) {
+        p.fill([=](Vec2 q) { return crest(q.x) - q.y; },
+               [=](Vec2 q) { return mixColor(c, Color{c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1}, (q.y - crest(q.x)) * 2); });
+    };
+    float phase = static_cast<float>(variant);
+    hills(outline(0.66f, 0.07f, 4.0f, 0.4f + phase), mixColor(t.far, t.skyLow, 0.35f));  // hazed by distance
+    auto nearCrest = outline(0.78f, 0.06f, 8.0f, 1.3f + phase);
+    // A treeline along the near crest, as the scenery rings a level (none in the desert).
+    if (variant != 1) {
+        Color tree{t.near.r * 0.55f, t.near.g * 0.65f, t.near.b * 0.55f, 1};
+        if (variant == 2) tree = {0.2f, 0.32f, 0.25f, 1};
+        for (float x = 0.03f; x < w; x += 0.047f + 0.03f * std::fabs(std::sin(x * 13.0f))) {
+            float h = 0.05f + 0.03f * std::fabs(std::sin(x * 7.0f + phase));
+            float ground = nearCrest(x) + 0.01f;
+            p.fill(polygon({{x, ground - h}, {x - h * 0.38f, ground}, {x + h * 0.38f, ground}}), tree);
+        }
+    }
+    hills(nearCrest, t.near);
 }
 
 bool paintIcon(std::string_view name, Painter& p) {
@@ -368,9 +392,8 @@ bool paintPicture(std::string_view name, PaintedImage& out) {
         return true;
     }
     if (int n = numbered(name, "slide_"); n >= 1 && n <= 4) {
-        Painter p(480, 270);
+        Painter p(640, 360);
         landscape(p, n - 1);
-        vehicle(p, n * 2 - 1, true);
         out = p.finish();
         return true;
     }

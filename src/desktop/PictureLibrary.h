@@ -12,7 +12,8 @@
 //     "play", "camera", "restart", "home", "next", "close", "check", "settings", "timer",
 //     "needle", "gauge", "checkpoint", "fuel", "circle", "ring"
 //   pictures: "vehicle_1" … "vehicle_8" and "vehicle_icon_1" … "vehicle_icon_8" (the garage's
-//     vehicles in order), "environment_1" … "environment_3", "slide_1" … "slide_4",
+//     vehicles in order), "environment_1" … "environment_3", "slide_1" … "slide_4" (the main menu's
+//     backdrops: hills, desert, snow, night),
 //     "menu_background", "garage_background", "levels_background", "environment_background"
 //     (any name ending in "_background" gets a background)
 // An unknown name draws as a rounded panel and is reported once.

@@ -3,6 +3,7 @@ add_library(offroad_frontend OBJECT
   ${CMAKE_CURRENT_LIST_DIR}/ScreenComponent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneLink.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectedVehiclePicture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenuScriptNew.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenuAnimationScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingButtonsScript.cpp

@@ -3,12 +3,14 @@
 #include "DesktopFixture.h"
 
 #include <fstream>
+#include <functional>
 
 #include "TestDriver.h"
 #include "desktop/AdOverlay.h"
 #include "support/CountingAllocator.h"
 #include "platform/Input.h"
 #include "platform/PhysicsBody.h"
+#include "platform/UiButton.h"
 #include "platform/UiRect.h"
 #include "platform/Widgets.h"
 
@@ -198,12 +200,36 @@ TEST_F(DesktopTest, AdvertsShowOverTheGameAndTheirSkipButtonWorks) {
     EXPECT_EQ(scene().find("Car")->getComponent<TestDriver>()->honks, 0);
 }
 
+// The main menu shows the player's chosen vehicle as the garage's turning model, on its stage
+// before the world's sky and hills, where no button covers it.
 TEST_F(DesktopTest, TheShippedMainMenuIsDrawn) {
     std::filesystem::path shipped = OFFROAD_SHIPPED_ASSETS;
     start("MainMenu", {}, shipped);
+    game->runtime().store().setInt("SelectedBus", 3);
+    ASSERT_EQ(game->runtime().loadSceneNow("MainMenu"), "");
     frames(10);
     Screenshot shot = shoot();
     keep(shot, "main_menu_shipped");
+    const SceneNode* vehicle = UiSystem::nodeAt(scene(), "/Canvas/Vehicle");
+    ASSERT_TRUE(vehicle);
+    EXPECT_EQ(vehicle->getComponent<ImageWidget>()->picture, "vehicle_3");
+    Region stage = regionOf(*vehicle, shot);
+    EXPECT_GT(shareNear(shot, stage, {0.3f, 0.32f, 0.36f, 1}, 40), 0.05) << "the stage";
+    EXPECT_GT(shareWhere(shot, {0, 0, shot.width, shot.height / 4}, [](const uint8_t* p) { return p[2] > p[0] + 40; }), 0.5)
+        << "a blue sky above";
+    runFor(1.0);
+    EXPECT_GT(meanDifference(shot, shoot(), stage), 2.0) << "the model turns";
+    UiBox shown = vehicle->getComponent<UiRect>()->canvasRect();
+    std::function<void(const SceneNode&)> clear = [&](const SceneNode& n) {
+        const UiRect* rect = n.getComponent<UiRect>();
+        if (n.getComponent<UiButton>() && n.activeInHierarchy() && rect) {
+            UiBox b = rect->canvasRect();
+            EXPECT_FALSE(b.min.x < shown.max.x && shown.min.x < b.max.x && b.min.y < shown.max.y && shown.min.y < b.max.y)
+                << n.path() << " covers the vehicle";
+        }
+        for (size_t i = 0; i < n.childCount(); ++i) clear(*n.child(i));
+    };
+    clear(scene().root());
     EXPECT_GT(luminanceSpread(shot, {0, 0, shot.width, shot.height}), 15.0);
     expectLabelsDrawn(scene(), shot, {"/Canvas/Title"});
     // The play button's face is drawn where the button lies (white unless the scene tints it).
