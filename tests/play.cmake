@@ -7,6 +7,7 @@ add_executable(play_tests
   ${CMAKE_CURRENT_LIST_DIR}/play/ParkingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/PropsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/AutopilotTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/AutopilotSkillTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/RunnerLevelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/FollowEveryVehicleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/LevelStopsTest.cpp

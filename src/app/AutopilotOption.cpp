@@ -1,7 +1,9 @@
 // offroad-sim --autopilot: a computer driver plays the loaded level. It confirms the objective
 // dialog with a click through the UI, as a player would, then drives the active vehicle to each
-// checkpoint and the finish (play/Autopilot.h).
+// checkpoint and the finish (play/Autopilot.h). --autopilot-skill S sets how well it drives.
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "app/RunnerExtensions.h"
@@ -29,8 +31,16 @@ SceneNode* buttonFor(SceneNode& node, std::string_view operation) {
 
 class AutopilotDriver final : public RuntimeSystem {
 public:
+    float skill = 1.0f;
+
+    void enable(Runtime& runtime) {
+        if (enabled_) return;  // --autopilot and --autopilot-skill both ask for it
+        enabled_ = true;
+        runtime.addSystem(*this);
+    }
+
     void sceneLoaded(Scene& scene) override {
-        scene.createNode("Autopilot").addComponent<Autopilot>();
+        scene.createNode("Autopilot").addComponent<Autopilot>().skill = skill;
         shownFor_ = 0;
     }
 
@@ -52,6 +62,7 @@ public:
 
 private:
     float shownFor_ = 0;  ///< s of real time the objective dialog has been up
+    bool enabled_ = false;
 };
 
 AutopilotDriver& driver() {
@@ -59,8 +70,21 @@ AutopilotDriver& driver() {
     return instance;
 }
 
+std::string takeSkill(std::string_view text) {
+    const std::string s(text);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > 1)
+        return "--autopilot-skill needs a number from 0 to 1, got \"" + s + "\"";
+    driver().skill = static_cast<float>(v);
+    return {};
+}
+
 }  // namespace
 
 OFFROAD_RUNNER_EXTENSION(Autopilot, RunnerExtension{
     "--autopilot", "a computer driver confirms the objective and drives to the finish",
-    [](Runtime& runtime) { runtime.addSystem(driver()); }})
+    [](Runtime& runtime) { driver().enable(runtime); }})
+OFFROAD_RUNNER_EXTENSION(AutopilotSkill, RunnerExtension{
+    "--autopilot-skill", "the autopilot drives, as well as S says (0 … 1, default 1)",
+    [](Runtime& runtime) { driver().enable(runtime); }, "S", takeSkill})

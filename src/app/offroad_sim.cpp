@@ -121,7 +121,8 @@ int parseOptions(int argc, char** argv, Options& o) {
             if (missing) return usage(a + " needs a folder");
         } else if (a == "--help" || a == "-h") {
             std::printf("%s\n", kUsage);
-            for (auto& e : runnerExtensions()) std::printf("  %-18s %s\n", e.flag, e.help);
+            for (auto& e : runnerExtensions())
+                std::printf("  %-22s %s\n", (std::string(e.flag) + (e.value ? std::string(" ") + e.value : "")).c_str(), e.help);
             return 0;
         } else if (a == "--scene") {
             if (!value(v)) return usage("--scene needs a scene name");
@@ -164,6 +165,10 @@ int parseOptions(int argc, char** argv, Options& o) {
             for (auto& e : runnerExtensions())
                 if (a == e.flag) ext = &e;
             if (!ext) return usage("unknown option \"" + a + "\"");
+            if (ext->take) {
+                if (!value(v)) return usage(a + " needs a value: " + a + " " + ext->value);
+                if (std::string problem = ext->take(v); !problem.empty()) return usage(problem);
+            }
             o.extensions.push_back(ext);
         }
     }

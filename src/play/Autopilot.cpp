@@ -49,7 +49,8 @@ void Autopilot::reflect(TypeBuilder<Autopilot>& t) {
         .field("stuckSpeed", &Autopilot::stuckSpeed)
         .field("stuckTime", &Autopilot::stuckTime)
         .field("backOutTime", &Autopilot::backOutTime)
-        .field("brakeTorque", &Autopilot::brakeTorque);
+        .field("brakeTorque", &Autopilot::brakeTorque)
+        .field("skill", &Autopilot::skill);
 }
 OFFROAD_REFLECT(Autopilot)
 
@@ -73,6 +74,17 @@ bool Autopilot::currentTarget(Vec3& target, Vec3& next) const {
     return found;
 }
 
+void Autopilot::onFirstFrame() {
+    // A copy, so the game's own stream (and everything drawn from it) stays as it was.
+    if (const Random* game = services().random) {
+        Random copy = *game;
+        random_.reseed(static_cast<uint64_t>(copy.range(1, INT32_MAX)) * 0x9E3779B97F4A7C15ull);
+    }
+}
+
+float Autopilot::lack() const { return std::clamp(1.0f - skill, 0.0f, 1.0f); }
+float Autopilot::seeing() const { return 1.0f - 0.7f * lack(); }
+
 void Autopilot::onFrame() {
     CarController* car = scene().findFirstActive<CarController>();
     if (!car) return;
@@ -84,7 +96,8 @@ void Autopilot::onFrame() {
         apply(car, {0, 0, true});
         return;
     }
-    apply(car, decide(*car, target, next, services().clock->deltaTime()));
+    const float dt = services().clock->deltaTime();
+    apply(car, react(decide(*car, target, next, dt), dt));
 }
 
 void Autopilot::onDisable() { apply(scene().findFirstActive<CarController>(), {}); }
@@ -93,7 +106,7 @@ float Autopilot::avoidance(const CarController& car) const {
     const PhysicsQueries* physics = services().physics;
     if (!physics) return 0;
     const SceneNode& body = car.node();
-    const float range = 5.0f + std::max(car.speed, 0.0f) * lookAhead;
+    const float range = 5.0f + std::max(car.speed, 0.0f) * lookAhead * seeing();
     float push = 0;
     for (float side : {-1.0f, 1.0f}) {
         Vec3 origin = body.transformPoint({side * kProbeSpread, kProbeHeight, 0});
@@ -116,7 +129,7 @@ float Autopilot::descentAhead(const CarController& car) const {
     if (ahead.length() < 1e-3f) return 0;
     ahead = ahead * (1.0f / ahead.length());
     // Seen before the crest, so it has slowed before the ground drops away under it.
-    const float near = kCrestLookMin + std::max(car.speed, 0.0f) * kCrestLookTime;
+    const float near = kCrestLookMin + std::max(car.speed, 0.0f) * kCrestLookTime * seeing();
     float ground[2];
     for (int i = 0; i < 2; ++i) {
         Vec3 from = body.position() + ahead * (near + float(i) * kCrestBase) + Vec3{0, kCrestRayHeight, 0};
@@ -127,9 +140,50 @@ float Autopilot::descentAhead(const CarController& car) const {
     return std::atan((ground[0] - ground[1]) / kCrestBase) * kRadToDeg;
 }
 
+float Autopilot::lineError(float dt) {
+    const float u = lack();
+    if (u <= 0) return 0;
+    wanderT_ += dt / kLineWanderTime;
+    if (wanderT_ >= 1) {
+        wanderFrom_ = wanderTo_;
+        wanderTo_ = random_.range(-1.0f, 1.0f);
+        wanderT_ = std::min(wanderT_ - 1.0f, 1.0f);
+    }
+    const float eased = wanderT_ * wanderT_ * (3 - 2 * wanderT_);
+    return kMaxLineError * u * (wanderFrom_ + (wanderTo_ - wanderFrom_) * eased);
+}
+
+Autopilot::Command Autopilot::react(const Command& c, float dt) {
+    const float delay = kMaxReaction * lack();
+    if (delay <= 0) return c;
+    for (Pending& p : pending_) p.age += dt;
+    pending_.push_back({0, c});
+    // The newest command old enough to act on; anything older is forgotten.
+    size_t due = pending_.size();
+    for (size_t i = 0; i < pending_.size() && pending_[i].age >= delay; ++i) due = i;
+    if (due == pending_.size()) return {};
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(due));
+    return pending_.front().command;
+}
+
 Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, Vec3 next, float dt) {
     const SceneNode& body = car.node();
-    const float headingError = headingTo(body, target);
+    const float u = lack();
+    Vec3 aim = target;
+    if (u > 0) {
+        // Off its line: aim beside the target, less so close in, where it would swerve.
+        Vec3 ahead = target - body.position();
+        ahead.y = 0;
+        const float far = ahead.length();
+        if (far > 1e-3f) {
+            const Vec3 right{ahead.z / far, 0, -ahead.x / far};
+            aim = target + right * (lineError(dt) * std::min(1.0f, far / 15.0f));
+        }
+    }
+    const float headingError = headingTo(body, aim);
+    // A weaker driver expects to take turns and descents faster and to brake harder than it can.
+    const float turnAt = turnSpeed * (1 + 0.8f * u), slopeAt = slopeSpeed * (1 + 0.8f * u);
+    const float steepAt = steepSlope + 8 * u, decel = cornerDecel * (1 + 1.5f * u), margin = brakeMargin + 3 * u;
     Command c;
     c.steer = std::clamp(headingError / fullLockAngle, -1.0f, 1.0f);
 
@@ -143,17 +197,17 @@ Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, Vec3
     c.steer = std::clamp(c.steer + avoidance(car), -1.0f, 1.0f);
 
     float turnNow = std::min(std::fabs(headingError) / sharpTurnAngle, 1.0f);
-    float wanted = cruiseSpeed + (turnSpeed - cruiseSpeed) * turnNow;
+    float wanted = cruiseSpeed + (turnAt - cruiseSpeed) * turnNow;
     // Slow enough now to brake down to the speed of the turn at the target by the time it is there.
     float turnThere = std::min(horizontalAngle(target - body.position(), next - target) / sharpTurnAngle, 1.0f);
-    float cornerSpeed = cruiseSpeed + (turnSpeed - cruiseSpeed) * turnThere;
+    float cornerSpeed = cruiseSpeed + (turnAt - cruiseSpeed) * turnThere;
     float room = std::max(0.0f, distance(body.position(), target) - kCornerMargin);
-    wanted = std::min(wanted, std::sqrt(cornerSpeed * cornerSpeed + 2.0f * cornerDecel * room));
+    wanted = std::min(wanted, std::sqrt(cornerSpeed * cornerSpeed + 2.0f * decel * room));
     float descent = -std::asin(std::clamp(body.forward().y, -1.0f, 1.0f)) * kRadToDeg;
-    if (std::max(descent, descentAhead(car)) > steepSlope) wanted = std::min(wanted, slopeSpeed);
+    if (std::max(descent, descentAhead(car)) > steepAt) wanted = std::min(wanted, slopeAt);
 
     const float speed = car.speed;
-    if (speed > wanted + brakeMargin && car.velocity > 0) {
+    if (speed > wanted + margin && car.velocity > 0) {
         // Pushing back while rolling forward brakes, as it does for a player.
         c.throttle = -1;
         c.brake = true;
