@@ -5,6 +5,7 @@ add_executable(replay_tests
   ${CMAKE_CURRENT_LIST_DIR}/replay/GoldenHashTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replay/VerifyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replay/BestTimeTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/replay/ParTimesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replay/GhostTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayTest.cpp
 )

@@ -3,16 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frontend/ProgressKeys.h"
 #include "platform/GameClock.h"
 #include "platform/Input.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "platform/SignalColours.h"
 #include "platform/Widgets.h"
 #include "play/GameplayScript.h"
+#include "play/ParTimes.h"
 
 namespace {
 constexpr Color kPlain{1, 1, 1, 1};
+constexpr Color kGold{1, 0.85f, 0.2f, 1};
 
 /// "00:26:560" into `out`, which holds at least kTimerTextCapacity bytes.
 void clock(int millis, char* out) { formatMinuteSeconds(millis / 1000.0, out); }
@@ -28,13 +32,18 @@ void RunTimesPanel::reflect(TypeBuilder<RunTimesPanel>& t) {
     t.field("SplitText", &RunTimesPanel::SplitText)
         .field("ObjectiveBest", &RunTimesPanel::ObjectiveBest)
         .field("RunTime", &RunTimesPanel::RunTime)
-        .field("RunBest", &RunTimesPanel::RunBest);
+        .field("RunBest", &RunTimesPanel::RunBest)
+        .field("ObjectivePar", &RunTimesPanel::ObjectivePar)
+        .field("RunMedal", &RunTimesPanel::RunMedal);
 }
 OFFROAD_REFLECT(RunTimesPanel)
 
 void RunTimesPanel::onFirstFrame() {
     level_ = scene().findFirstActive<GameplayScript>();
     if (TextLabel* split = SplitText.get()) split->node().setActive(false);
+    if (const ParTimes* pars = scene().findFirstActive<ParTimes>())
+        par_ = pars->forLevel(services().store->getInt(kCurrentLevel, kCurrentLevelDefault));
+    setLabel(ObjectivePar.get(), par_ ? parLine(*par_).c_str() : "");
     GameplayScript* level = level_.get();
     if (!level) return;
     char time[kTimerTextCapacity], text[64];
@@ -98,5 +107,11 @@ void RunTimesPanel::showResult(GameplayScript& level) {
         clock(level.previousBestMillis(), time);
         std::snprintf(text, sizeof text, "Best  %s", time);
         setLabel(RunBest.get(), text);
+    }
+    if (!par_) setLabel(RunMedal.get(), "");
+    else if (level.assisted()) setLabel(RunMedal.get(), "Assisted run: no medal");
+    else {
+        const Medal medal = medalFor(*par_, level.runMillis());
+        setLabel(RunMedal.get(), medalLine(*par_, level.runMillis()).c_str(), medal == Medal::Gold ? kGold : kPlain);
     }
 }

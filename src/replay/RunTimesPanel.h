@@ -2,6 +2,8 @@
 // The run's times as the player sees them: the best time on the objective dialog, the time
 // and the best on the complete dialog, and at each checkpoint for two seconds the split
 // against the best run's (green ahead, red behind; the plain time when there is no best).
+// With the level's par times (play/ParTimes.h) it shows them on the objective dialog and the
+// medal the run earned on the complete dialog.
 
 #include <cstddef>
 
@@ -10,6 +12,7 @@
 
 class GameplayScript;
 class TextLabel;
+struct ParTime;
 
 class RunTimesPanel : public Component {
     OFFROAD_COMPONENT(RunTimesPanel)
@@ -20,6 +23,8 @@ public:
     Handle<TextLabel> ObjectiveBest; ///< objective dialog
     Handle<TextLabel> RunTime;       ///< complete dialog
     Handle<TextLabel> RunBest;       ///< complete dialog
+    Handle<TextLabel> ObjectivePar;  ///< objective dialog
+    Handle<TextLabel> RunMedal;      ///< complete dialog
 
     void onFirstFrame() override;
     /// After the delayed calls, so a dialog they open is filled in before it is drawn.
@@ -30,6 +35,7 @@ private:
     void showResult(GameplayScript& level);
 
     Handle<GameplayScript> level_;
+    const ParTime* par_ = nullptr;  ///< owned by the level's ParTimes
     size_t splitsShown_ = 0;
     float splitLeft_ = 0;  ///< s
     bool resultShown_ = false;

@@ -2,8 +2,9 @@
 // the level selection, Level 1 driven by the arrow keys to its finish, Next to Level 2, pause
 // and home to the garage, two videos for the cash the Cargo Truck still needs, the purchase,
 // and back to the main menu. Each screen is kept as a picture (build/tests/desktop-screenshots/
-// journey_*.png) and must show the texts it should. Every wait is for a scene or a node, never
-// for an amount of time, so a loaded machine only makes it slower.
+// journey_*.png) and must show the texts it should, the par times and the medal among them.
+// Every wait is for a scene or a node, never for an amount of time, so a loaded machine only
+// makes it slower.
 #include "KeyDriver.h"
 
 #include <functional>
@@ -13,6 +14,8 @@
 
 #include "platform/Log.h"
 #include "platform/Widgets.h"
+#include "play/GameplayScript.h"
+#include "play/ParTimes.h"
 
 namespace {
 constexpr int kMinWaitFrames = 20000;                 ///< frames a wait may run before it can give up
@@ -120,7 +123,12 @@ TEST_F(JourneyWindowTest, MainMenuToLevelTwoAndAPurchaseInTheGarageByInputEvents
     press("/Canvas/Levels/Level 1");
     waitForScene("Level1");
     waitForShown("/Canvas/Objective Dialog/OK");
+    const ParTimes* pars = scene().findFirstActive<ParTimes>();
+    const ParTime* par = pars ? pars->forLevel(1) : nullptr;
+    ASSERT_TRUE(par) << "Level 1 has par times";
+    const std::string parText = parLine(*par);
     screen("03_level1_objective", {{"/Canvas/Objective Dialog/Title", "Pass every checkpoint, then reach the finish"},
+                                   {"/Canvas/Objective Dialog/Par", parText.c_str()},
                                    {"/Canvas/Objective Dialog/OK/Label", "OK"}});
     press("/Canvas/Objective Dialog/OK");
     SceneNode* car = vehicle();
@@ -132,7 +140,9 @@ TEST_F(JourneyWindowTest, MainMenuToLevelTwoAndAPurchaseInTheGarageByInputEvents
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(shown("/Canvas/Complete Dialog")) << trail;
     waitForShown("/Canvas/Complete Dialog/Next");
+    const std::string medal = medalLine(*par, scene().findFirstActive<GameplayScript>()->runMillis());
     screen("05_level1_complete", {{"/Canvas/Complete Dialog/Title", "Level complete!"}, {"/Canvas/Complete Dialog/Reward", "+1000"},
+                                  {"/Canvas/Complete Dialog/Medal", medal.c_str()},
                                   {"/Canvas/Complete Dialog/Next/Label", "Next"}});
 
     press("/Canvas/Complete Dialog/Next");

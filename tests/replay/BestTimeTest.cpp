@@ -161,6 +161,7 @@ TEST_F(BestTime, ARestartAtTheLastCheckpointCostsFiveSecondsAndSetsNoBest) {
     EXPECT_FALSE(store().hasKey(bestTimeKey(1, 1)));
     EXPECT_NE(text("/Canvas/Complete Dialog/Run Time").find("(+5 s penalty)"), std::string::npos);
     EXPECT_EQ(text("/Canvas/Complete Dialog/Run Best"), "Assisted run: no best time");
+    EXPECT_EQ(text("/Canvas/Complete Dialog/Medal"), "Assisted run: no medal");
 }
 
 }  // namespace
