@@ -10,7 +10,9 @@
 // In a level, the objective dialog is closed with its OK button and the throttle is held, so
 // the frames measured are frames of driving.
 //
-// Counters: update_ms (game logic and physics), render_ms (drawing to the swap), steps; with
+// Counters: update_ms (game logic and physics), render_ms (drawing to the swap), steps,
+// cpu_ms (the process's CPU time per frame, all threads: compare changes by it when the
+// machine is busy), instances and terrain_tris (drawn in the last frame); with
 // OFFROAD_PASS_TIMING=1 also the 3D view's passes (setup_ms … upscale_ms), each finished
 // before the next starts. LP_NUM_THREADS set beforehand chooses the rasteriser threads.
 
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +71,14 @@ SceneNode* findButton(SceneNode& node, const std::string& name) {
         if (SceneNode* hit = findButton(c, name)) return hit;
     }
     return nullptr;
+}
+
+/// CPU time of the whole process, rasteriser threads included: the work a frame costs, which
+/// other programs on a shared machine do not stretch the way they stretch the wall clock.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 void holdThrottle() {
@@ -127,6 +138,7 @@ int main(int argc, char** argv) {
     std::string name = std::string("frame_1280x720_llvmpipe_") + std::getenv("LP_NUM_THREADS") + "threads/" + b.scene;
     benchmark::RegisterBenchmark(name.c_str(), [&b](benchmark::State& state) {
         double update = 0, render = 0, steps = 0;
+        double cpuStart = processCpuMs();
         std::array<double, static_cast<size_t>(RenderPass::Count)> passes{};
         for (auto _ : state) {
             b.desktop->frame();
@@ -138,6 +150,7 @@ int main(int argc, char** argv) {
             for (size_t p = 0; p < passes.size(); ++p) passes[p] += b.desktop->renderStats().passMs[p];
         }
         double n = static_cast<double>(state.iterations());
+        state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
         state.counters["update_ms"] = update / n;
         state.counters["render_ms"] = render / n;
         state.counters["steps"] = steps / n;
@@ -145,7 +158,10 @@ int main(int argc, char** argv) {
         static_assert(std::size(kPassNames) == static_cast<size_t>(RenderPass::Count));
         if (passes[static_cast<size_t>(RenderPass::Terrain)] > 0)
             for (size_t p = 0; p < passes.size(); ++p) state.counters[kPassNames[p]] = passes[p] / n;
-        state.counters["draws"] = b.desktop->renderStats().drawCalls;
+        const RenderStats& last = b.desktop->renderStats();
+        state.counters["draws"] = last.drawCalls;
+        state.counters["instances"] = last.meshes;
+        state.counters["terrain_tris"] = last.terrainTriangles;
     })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
 #include "desktop/MeshBatches.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <GL/glew.h>
@@ -19,6 +20,11 @@ void normalMatrix(const Mat4& m, float out[3][3]) {
     out[0][0] = (e * i - f * h) * inv; out[0][1] = -(d * i - f * g) * inv; out[0][2] = (d * h - e * g) * inv;
     out[1][0] = -(b * i - c * h) * inv; out[1][1] = (a * i - c * g) * inv; out[1][2] = -(a * h - b * g) * inv;
     out[2][0] = (b * f - c * e) * inv; out[2][1] = -(a * f - c * d) * inv; out[2][2] = (a * e - b * d) * inv;
+}
+
+float distanceSquared(const MeshBatches::Instance& i, Vec3 p) {
+    float dx = i.row[0][3] - p.x, dy = i.row[1][3] - p.y, dz = i.row[2][3] - p.z;
+    return dx * dx + dy * dy + dz * dz;
 }
 
 }  // namespace
@@ -121,6 +127,11 @@ void MeshBatches::prepare(const Frustum& view, Vec3 camera, float pixelsPerUnitA
         }
         if (it.caster && shadow.sphereVisible(it.centre, it.radius)) batches_[it.farSlot].shadow.push_back(it.instance);
     }
+    // Nearest first: what they hide fails the depth test before it is shaded.
+    auto nearer = [camera](const Instance& a, const Instance& b) {
+        return distanceSquared(a, camera) < distanceSquared(b, camera);
+    };
+    for (Batch& b : batches_) std::sort(b.view.begin(), b.view.end(), nearer);
     upload(&Batch::view, &Batch::viewBuffer);
     upload(&Batch::translucent, &Batch::translucentBuffer);
     upload(&Batch::shadow, &Batch::shadowBuffer);

@@ -1,8 +1,8 @@
 #pragma once
 // The scene's MeshRenderers as instanced batches: one draw call per mesh for the view and one
 // for the sun's shadow map, since a software rasteriser pays per call and per triangle.
-// Instances outside a pass's volume are left out of it; round shapes seen small on screen use
-// a coarser mesh, and shadows always take the coarse one. See-through colours (alpha below 1)
+// Instances outside a pass's volume are left out of it, and a batch's are drawn nearest first;
+// round shapes seen small on screen use a coarser mesh, and shadows always take the coarse one. See-through colours (alpha below 1)
 // are drawn after everything solid, blended, and cast no shadow. Models' meshes join the five
 // primitives as further batches (addMesh).
 

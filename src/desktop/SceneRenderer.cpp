@@ -35,7 +35,10 @@ constexpr float kSceneryFadeFrom = 150.0f;  ///< m: trees shrink away from here 
 constexpr float kSceneryFar = 190.0f;       ///< m … and are gone here, deep in the fog
 
 std::string withFog(const char* main) { return std::string("#version 330 core\n") + scene_shaders::kFog + main; }
-std::string withLighting(const char* main) { return std::string("#version 330 core\n") + scene_shaders::kLighting + main; }
+std::string withLighting(const char* main) { return withFog(scene_shaders::kLighting) + main; }
+std::string withShadow(const char* main, const char* defines = "") {
+    return std::string("#version 330 core\n") + defines + scene_shaders::kShadow + main;
+}
 
 /// Grey value noise that tiles, for the ground's detail.
 uint32_t makeGroundTexture() {
@@ -114,8 +117,11 @@ void setColor(int loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 }  // namespace
 
 SceneRenderer::SceneRenderer(std::filesystem::path modelFolder)
-    : meshProgram_(std::make_unique<GlProgram>("mesh", withFog(scene_shaders::kMeshVertex), withLighting(scene_shaders::kMeshFragment))),
-      terrainProgram_(std::make_unique<GlProgram>("terrain", withFog(scene_shaders::kTerrainVertex), withLighting(scene_shaders::kTerrainFragment))),
+    : meshProgram_(std::make_unique<GlProgram>("mesh", withLighting(scene_shaders::kMeshVertex), withShadow(scene_shaders::kMeshFragment))),
+      terrainProgram_(std::make_unique<GlProgram>("terrain", withLighting(scene_shaders::kTerrainVertex),
+                                                  withShadow(scene_shaders::kTerrainFragment, "#define SUN_SHADOW\n"))),
+      sunlitTerrainProgram_(std::make_unique<GlProgram>("sunlit terrain", withLighting(scene_shaders::kTerrainVertex),
+                                                        withShadow(scene_shaders::kTerrainFragment))),
       depthProgram_(std::make_unique<GlProgram>("depth", scene_shaders::kDepthVertex, scene_shaders::kDepthFragment)),
       skyProgram_(std::make_unique<GlProgram>("sky", scene_shaders::kSkyVertex, scene_shaders::kSkyFragment)),
       spriteProgram_(std::make_unique<GlProgram>("sprite", scene_shaders::kSpriteVertex, scene_shaders::kSpriteFragment)),
@@ -384,11 +390,16 @@ void SceneRenderer::drawOpaque(const Mat4& viewProj, const Camera& cam, const Fr
     stats_.meshes = meshes_->viewInstances();
     endPass(RenderPass::Meshes);
     if (!terrain_->empty()) {
-        setLighting(*terrainProgram_, viewProj, cam);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, groundTexture_);
-        glUniform1i(terrainProgram_->uniform("uGround"), 1);
-        stats_.drawCalls += terrain_->draw(view, cam.position);
+        terrain_->sortChunks(view, cam.position, Frustum::fromViewProjection(shadow_->viewProjection()));
+        // The ground the shadow map covers, then the rest, which needs no shadow lookup.
+        for (bool shadowed : {true, false}) {
+            const GlProgram& program = shadowed ? *terrainProgram_ : *sunlitTerrainProgram_;
+            setLighting(program, viewProj, cam);
+            glUniform1i(program.uniform("uGround"), 1);
+            stats_.drawCalls += terrain_->draw(shadowed);
+        }
         stats_.terrainTriangles = terrain_->trianglesDrawn();
         glActiveTexture(GL_TEXTURE0);
     }

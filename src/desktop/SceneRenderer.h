@@ -134,7 +134,7 @@ private:
     /// With pass timing on: finishes the GL's work and books the time since the last mark.
     void endPass(RenderPass pass);
 
-    std::unique_ptr<GlProgram> meshProgram_, terrainProgram_, depthProgram_, skyProgram_, spriteProgram_, markProgram_;
+    std::unique_ptr<GlProgram> meshProgram_, terrainProgram_, sunlitTerrainProgram_, depthProgram_, skyProgram_, spriteProgram_, markProgram_;
     std::unique_ptr<ShadowMap> shadow_;
     std::unique_ptr<TerrainCache> terrain_;
     std::unique_ptr<MeshBatches> meshes_;

@@ -1,37 +1,14 @@
 #pragma once
 // GLSL 3.30 of the 3D view. Meshes and terrain share the lighting: a hemisphere ambient, the
 // sun with its shadow, a glow for emissive parts, and fog toward the sky's horizon colour so
-// the far edge of the world melts into the sky.
+// the far edge of the world melts into the sky. The software rasteriser is bound by the work
+// per pixel, so everything but the shadow is lit per vertex (the models are faceted and the
+// terrain finely meshed, so it looks the same) and folded into two colours: a pixel adds the
+// sun's share where its one shadow lookup says it is lit.
 
 namespace scene_shaders {
 
-constexpr const char* kLighting = R"(
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uFogColor;
-uniform sampler2DShadow uShadowMap;
-in vec4 vShadow;
-in float vFog;
-float sunShadow(vec3 n) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0));
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
-}
-vec3 shade(vec3 albedo, vec3 n, float emissive, float highlight) {
-    n = normalize(n);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    float sun = max(dot(n, -uSunDir), 0.0);
-    float lightShare = sun > 0.0 ? sunShadow(n) : 0.0;
-    vec3 lit = albedo * (ambient + uSunColor * sun * lightShare) + uSunColor * highlight * lightShare + albedo * emissive * 1.6;
-    return mix(lit, uFogColor, vFog);
-}
-)";
-
-// Fog per vertex: it changes slowly across a triangle, and the software rasteriser pays for
-// every value a fragment works out.
+// Fog per vertex: it changes slowly across a triangle. kLighting builds on it.
 constexpr const char* kFog = R"(
 uniform vec3 uCameraPos;
 uniform float uFogDensity;
@@ -39,6 +16,39 @@ float fogAt(vec3 world) {
     float d = length(world - uCameraPos) * uFogDensity;
     return 1.0 - exp(-d * d);
 }
+)";
+
+constexpr const char* kLighting = R"(
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform mat4 uShadowViewProj;
+out vec3 vBase;         // fogged ambient and glow
+out vec3 vSun;          // fogged sunlight, where not in shadow
+out vec3 vShadowCoord;  // in the shadow map, biased
+// Returns the fog's share. Outside the shadow map's box the border reads as lit.
+float light(vec3 world, vec3 n, vec3 albedo, float emissive, float highlight) {
+    n = normalize(n);
+    float fog = fogAt(world);
+    float sun = max(dot(n, -uSunDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vBase = mix(albedo * (ambient + emissive * 1.6), uFogColor, fog);
+    vSun = (albedo * sun + (sun > 0.0 ? highlight : 0.0)) * uSunColor * (1.0 - fog);
+    vec3 p = (uShadowViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    float bias = 0.0008 + 0.002 * (1.0 - sun);
+    vShadowCoord = vec3(p.xy, p.z >= 1.0 ? 0.0 : p.z - bias);
+    return fog;
+}
+)";
+
+constexpr const char* kShadow = R"(
+uniform sampler2DShadow uShadowMap;
+in vec3 vBase;
+in vec3 vSun;
+in vec3 vShadowCoord;
+float sunShadow() { return texture(uShadowMap, vShadowCoord); }
 )";
 
 constexpr const char* kMeshVertex = R"(
@@ -54,39 +64,28 @@ layout(location = 9) in vec3 iN2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in float iEmissive;
 uniform mat4 uViewProj;
-uniform mat4 uShadowViewProj;
-uniform vec3 uSunDir;
-out vec3 vNormal;
-out vec4 vColor;
-out float vEmissive;
-out float vHighlight;
-out vec4 vShadow;
-out float vFog;
+out float vAlpha;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    vNormal = vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal));
+    vec3 n = normalize(vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal)));
     // A model's colour is its vertices' (alpha: roughness) tinted by the instance's.
-    vColor = vec4(iColor.rgb * aColor.rgb, iColor.a);
-    // The sun's highlight per vertex: smooth parts (paint, glass, chrome) glint, matte ones not.
+    vec3 albedo = iColor.rgb * aColor.rgb;
+    // The sun's highlight: smooth parts (paint, glass, chrome) glint, matte ones not.
     float gloss = 1.0 - aColor.a;
     vec3 h = normalize(normalize(uCameraPos - world) - uSunDir);
-    vHighlight = gloss > 0.0 ? gloss * gloss * pow(max(dot(normalize(vNormal), h), 0.0), 6.0 + 60.0 * gloss) : 0.0;
-    vEmissive = iEmissive;
-    vShadow = uShadowViewProj * vec4(world, 1.0);
-    vFog = fogAt(world);
+    float highlight = gloss > 0.0 ? gloss * gloss * pow(max(dot(n, h), 0.0), 6.0 + 60.0 * gloss) : 0.0;
+    light(world, n, albedo, iEmissive, highlight);
+    vAlpha = iColor.a;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in float vEmissive;
-in float vHighlight;
+in float vAlpha;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(shade(vColor.rgb, vNormal, vEmissive, vHighlight), vColor.a);
+    fragColor = vec4(vBase + vSun * sunShadow(), vAlpha);
 }
 )";
 
@@ -96,35 +95,36 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
-uniform mat4 uShadowViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec4 vShadow;
+out vec4 vGrain;  // xy: the detail texture's place; z + w * detail: the albedo's scale
 out float vFog;
 void main() {
-    vNormal = aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    vShadow = uShadowViewProj * vec4(aPos, 1.0);
-    vFog = fogAt(aPos);
+    // The large patches come with the vertex colour, fine detail from the texture. A track
+    // (the colour's alpha) has a finer, harder grain: gravel rather than turf.
+    float track = aColor.a;
+    vGrain = vec4(aUv * (0.35 + 0.9 * track), 0.55 - 0.2 * track, 0.9 + 0.4 * track);
+    float fog = light(aPos, aNormal, aColor.rgb, 0.0, 0.0);
+    // The fog's colour is kept apart so that the grain scales only the lit ground.
+    vBase -= uFogColor * fog;
+    vFog = fog;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
+// SUN_SHADOW is defined for the ground within the shadow map's box; beyond it all is lit.
 constexpr const char* kTerrainFragment = R"(
 uniform sampler2D uGround;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
+uniform vec3 uFogColor;
+in vec4 vGrain;
+in float vFog;
 out vec4 fragColor;
 void main() {
-    // Fine detail from the texture; the large patches come with the vertex colour. A track
-    // (the colour's alpha) has a finer, harder grain: gravel rather than turf.
-    float track = vColor.a;
-    float grain = texture(uGround, vUv * (0.35 + 0.9 * track)).r;
-    vec3 albedo = vColor.rgb * (0.55 - 0.2 * track + (0.9 + 0.4 * track) * grain);
-    fragColor = vec4(shade(albedo, vNormal, 0.0, 0.0), 1.0);
+    float scale = vGrain.z + vGrain.w * texture(uGround, vGrain.xy).r;
+#ifdef SUN_SHADOW
+    vec3 lit = vBase + vSun * sunShadow();
+#else
+    vec3 lit = vBase + vSun;
+#endif
+    fragColor = vec4(scale * lit + uFogColor * vFog, 1.0);
 }
 )";
 

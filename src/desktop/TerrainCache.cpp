@@ -28,8 +28,11 @@ void TerrainCache::visit(const SceneNode& node, const Mat4& world) {
         TerrainChunks built = buildChunks(*t, world, course_, it->cellSize, &it->scenery);
         it->mesh = std::make_unique<GpuMesh>(built.mesh);
         it->chunks = std::move(built.chunks);
-        counts_.reserve(counts_.size() + it->chunks.size());
-        offsets_.reserve(offsets_.size() + it->chunks.size());
+        size_t chunks = 0;
+        for (const Entry& e : entries_) chunks += e.chunks.size();
+        visible_.reserve(chunks);
+        counts_.reserve(chunks);
+        offsets_.reserve(chunks);
     }
 }
 
@@ -37,25 +40,37 @@ void TerrainCache::endFrame() {
     std::erase_if(entries_, [](const Entry& e) { return !e.seen || !e.terrain.get(); });
 }
 
-int TerrainCache::draw(const Frustum& view, Vec3 camera) {
-    int calls = 0;
+void TerrainCache::sortChunks(const Frustum& view, Vec3 camera, const Frustum& shadowBox) {
+    visible_.clear();
     triangles_ = 0;
-    for (const Entry& e : entries_) {
-        counts_.clear();
-        offsets_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         for (const TerrainChunks::Chunk& c : e.chunks) {
             if (!view.boxVisible(c.min, c.max)) continue;
             Vec3 nearest{std::clamp(camera.x, c.min.x, c.max.x), std::clamp(camera.y, c.min.y, c.max.y),
                          std::clamp(camera.z, c.min.z, c.max.z)};
-            float cells = distance(nearest, camera) / e.cellSize;
+            float d = distance(nearest, camera), cells = d / e.cellSize;
             int level = cells < kFullDetailCells ? 0 : cells < kHalfDetailCells ? 1 : 2;
             const TerrainChunks::Range& r = c.levels[static_cast<size_t>(level)];
-            counts_.push_back(static_cast<int>(r.count));
-            offsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+            visible_.push_back({d, static_cast<uint32_t>(i), shadowBox.boxVisible(c.min, c.max), r});
             triangles_ += static_cast<int>(r.count / 3);
         }
+    }
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+}
+
+int TerrainCache::draw(bool inShadowBox) {
+    int calls = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        counts_.clear();
+        offsets_.clear();
+        for (const Visible& v : visible_) {
+            if (v.entry != i || v.shadowed != inShadowBox) continue;
+            counts_.push_back(static_cast<int>(v.range.count));
+            offsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(v.range.first) * sizeof(uint32_t)));
+        }
         if (counts_.empty()) continue;
-        e.mesh->drawRanges(counts_.data(), offsets_.data(), static_cast<int>(counts_.size()));
+        entries_[i].mesh->drawRanges(counts_.data(), offsets_.data(), static_cast<int>(counts_.size()));
         ++calls;
     }
     return calls;

@@ -2,8 +2,10 @@
 // Meshes of the scene's heightfield terrains, built once from the collider's own samples (so
 // the ground is drawn exactly where the wheels meet it) and rebuilt only if the terrain's node
 // moves. Each terrain is cut into chunks: chunks outside the view are skipped and far ones
-// drawn coarser, since a software rasteriser pays for every triangle. Terrains that leave the
-// scene are dropped at the end of the frame.
+// drawn coarser, since a software rasteriser pays for every triangle. The visible ones are
+// drawn nearest first, so hidden ground fails the depth test before it is shaded, and in two
+// sets: those the sun's shadow map covers and the rest. Terrains that leave the scene are
+// dropped at the end of the frame.
 
 #include <algorithm>
 #include <memory>
@@ -29,8 +31,11 @@ public:
     /// A node met while drawing, with its world transform.
     void visit(const SceneNode& node, const Mat4& world);
     void endFrame();
-    /// Draws what the camera can see; returns the number of draw calls.
-    int draw(const Frustum& view, Vec3 camera);
+    /// Picks the chunks the camera can see for this frame's draws, nearest first, and whether
+    /// each lies in `shadowBox` (the shadow map's volume).
+    void sortChunks(const Frustum& view, Vec3 camera, const Frustum& shadowBox);
+    /// Draws the chosen chunks in or out of the shadow box; returns the number of draw calls.
+    int draw(bool inShadowBox);
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
     /// The course whose track the terrains built from now on show.
@@ -60,9 +65,17 @@ private:
         bool seen = false;
         std::vector<SceneryItem> scenery;
     };
+    /// A visible chunk at its level of detail.
+    struct Visible {
+        float distance;  ///< m from the camera
+        uint32_t entry;
+        bool shadowed;
+        TerrainChunks::Range range;
+    };
     std::vector<Entry> entries_;
-    std::vector<int> counts_;             ///< per visible chunk, reused
-    std::vector<const void*> offsets_;    ///< per visible chunk, reused
+    std::vector<Visible> visible_;        ///< this frame's, reused
+    std::vector<int> counts_;             ///< per draw's range, reused
+    std::vector<const void*> offsets_;    ///< per draw's range, reused
     int triangles_ = 0;
     CourseLine course_;
 };
