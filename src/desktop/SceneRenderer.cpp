@@ -202,20 +202,8 @@ void SceneRenderer::renderPortrait(const Portrait& portrait, float yaw, RenderTa
     Vec3 look{0, portrait.centre.y - portrait.radius * 0.1f, 0};
     cam.rotation = Quat::euler({kPitch, 180, 0});
     cam.position = look - cam.rotation * Vec3::forward() * distance;
-    float aspect = static_cast<float>(size.width) / static_cast<float>(std::max(size.height, 1));
     // Flipped upside down so the texture's first row is the picture's top, as for painted ones.
-    Mat4 viewProj = Mat4::trs({}, Quat{}, {1, -1, 1}) * Mat4::perspective(cam.fov, aspect, cam.nearClip, cam.farClip) *
-                    Mat4::view(cam.position, cam.rotation);
-    Frustum view = Frustum::fromViewProjection(viewProj);
-    shadow_->aim(look, lighting.sunDirection);
-    float pixelsPerUnit = static_cast<float>(size.height) * 0.5f / std::tan(cam.fov * kDegToRad * 0.5f);
-    meshes_->prepare(view, cam.position, pixelsPerUnit, Frustum::fromViewProjection(shadow_->viewProjection()));
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
+    View view = prepareView(cam, size, look, true);
     drawShadowPass();
     target.bind(size);
     glViewport(0, 0, size.width, size.height);
@@ -224,7 +212,7 @@ void SceneRenderer::renderPortrait(const Portrait& portrait, float yaw, RenderTa
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_->texture());
-    setLighting(*meshProgram_, viewProj, cam);
+    setLighting(*meshProgram_, view.viewProj, cam);
     meshes_->drawView();  // models only: a level's terrain stays out of the picture
     meshes_->clear();
 
@@ -232,6 +220,24 @@ void SceneRenderer::renderPortrait(const Portrait& portrait, float yaw, RenderTa
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(window[0], window[1], window[2], window[3]);
+}
+
+SceneRenderer::View SceneRenderer::prepareView(const Camera& cam, WindowSize viewport, Vec3 shadowFocus, bool flipped) {
+    View v;
+    v.aspect = static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1));
+    v.viewProj = Mat4::perspective(cam.fov, v.aspect, cam.nearClip, cam.farClip) * Mat4::view(cam.position, cam.rotation);
+    if (flipped) v.viewProj = Mat4::trs({}, Quat{}, {1, -1, 1}) * v.viewProj;
+    v.frustum = Frustum::fromViewProjection(v.viewProj);
+    shadow_->aim(shadowFocus, lighting.sunDirection);
+    float pixelsPerUnit = static_cast<float>(viewport.height) * 0.5f / std::tan(cam.fov * kDegToRad * 0.5f);
+    meshes_->prepare(v.frustum, cam.position, pixelsPerUnit, Frustum::fromViewProjection(shadow_->viewProjection()));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // outward faces wind clockwise on screen in our left-handed frame
+    return v;
 }
 
 void SceneRenderer::setRenderScale(float scale) {
@@ -534,31 +540,20 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
                     std::max(1, static_cast<int>(static_cast<float>(window.height) * renderScale_))};
         target_->bind(viewport);
     }
-    float aspect = static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1));
-    Mat4 viewProj = Mat4::perspective(cam.fov, aspect, cam.nearClip, cam.farClip) * Mat4::view(cam.position, cam.rotation);
-    Frustum view = Frustum::fromViewProjection(viewProj);
-    shadow_->aim(cam.position + cam.rotation * Vec3::forward() * (ShadowMap::kHalfExtent * 0.6f), lighting.sunDirection);
-    float pixelsPerUnit = static_cast<float>(viewport.height) * 0.5f / std::tan(cam.fov * kDegToRad * 0.5f);
-    meshes_->prepare(view, cam.position, pixelsPerUnit, Frustum::fromViewProjection(shadow_->viewProjection()));
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // outward faces wind clockwise on screen in our left-handed frame
+    View view = prepareView(cam, viewport, cam.position + cam.rotation * Vec3::forward() * (ShadowMap::kHalfExtent * 0.6f), false);
     endPass(RenderPass::Setup);
     drawShadowPass();
     endPass(RenderPass::Shadow);
 
     glViewport(0, 0, viewport.width, viewport.height);
     glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel nothing else does
-    drawOpaque(viewProj, cam, view);
-    drawSky(cam, aspect);
+    drawOpaque(view.viewProj, cam, view.frustum);
+    drawSky(cam, view.aspect);
     endPass(RenderPass::Sky);
-    setLighting(*meshProgram_, viewProj, cam);
+    setLighting(*meshProgram_, view.viewProj, cam);
     stats_.drawCalls += meshes_->drawTranslucent();
-    drawMarks(viewProj, cam);
-    drawSprites(viewProj, cam);
+    drawMarks(view.viewProj, cam);
+    drawSprites(view.viewProj, cam);
     endPass(RenderPass::Blended);
 
     glDisable(GL_DEPTH_TEST);

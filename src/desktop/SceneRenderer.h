@@ -121,6 +121,15 @@ private:
         float fov = 60, nearClip = 0.3f, farClip = 1000;
         Color clear;
     };
+    /// What a view's passes share.
+    struct View {
+        Mat4 viewProj;
+        Frustum frustum;
+        float aspect = 1;
+    };
+    /// Projects `cam` onto `viewport` (upside down when `flipped`), aims the sun's shadow at
+    /// `shadowFocus`, sorts the frame's meshes into the passes and sets the depth and culling.
+    View prepareView(const Camera& cam, WindowSize viewport, Vec3 shadowFocus, bool flipped);
     void collect(const SceneNode& node, const Mat4& parentWorld, float blend);
     bool findCamera(Scene& scene, float blend, Camera& out) const;
     void addScenery(Vec3 camera);
