@@ -7,6 +7,6 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t kPhysicsVersion = 1;
+inline constexpr uint32_t kPhysicsVersion = 2;
 /// State hash after the scripted golden drive (replay/GoldenDrive.h) on this physics.
-inline constexpr uint64_t kGoldenHash = 0xace691ccdf786494ull;
+inline constexpr uint64_t kGoldenHash = 0x668fdd460248b551ull;

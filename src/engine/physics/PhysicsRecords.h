@@ -8,6 +8,7 @@
 
 #include "engine/physics/BulletIncludes.h"
 
+#include "engine/physics/RowSpeeds.h"
 #include "engine/physics/ShapeFactory.h"
 #include "platform/Math.h"
 
@@ -39,17 +40,6 @@ struct ColliderRecord {
     Quat syncedRotation{};
     bool isTrigger() const;
     bool ownObject() const { return object != nullptr; }
-};
-
-/// One direction the wheel model pushes along at one point, fixed for a step: the body's
-/// response to a unit impulse there, and what was applied along it.
-struct ContactRow {
-    btVector3 dir;          ///< world, unit
-    btVector3 cross;        ///< (point − centre of mass) × dir
-    btVector3 angular;      ///< world inverse inertia × cross
-    float invMass = 0;      ///< 1/kg, effective along dir at the point
-    float groundSpeed = 0;  ///< m/s of the ground along dir
-    float total = 0;        ///< N·s applied along dir this step
 };
 
 /// A friction curve with its divisions done, for the sub-steps.
@@ -110,6 +100,7 @@ struct BodyRecord {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderRecord*> colliders;  ///< compound children and body triggers
     std::vector<WheelSlot> wheels;
+    RowSpeeds wheelRows;                     ///< three per wheel, for the wheel model's sub-steps
     std::vector<BodyRecord*> linked;         ///< joined by a hitch: wheels do not see them
     bool inWorld = false;
     // What was last applied from the component's fields.

@@ -498,6 +498,7 @@ void PhysicsScene::refreshWheels(BodyRecord& body) {
             body.wheels.push_back(slot);
         }
     });
+    body.wheelRows.resize(3 * int(body.wheels.size()));
     // Wheels push the body from Bullet's pre-tick, which a sleeping body would ignore.
     body.rigid->forceActivationState(body.kinematic || !body.wheels.empty() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     updateWheelFrames(body);

@@ -221,7 +221,7 @@ float fastAtan(float x) {
     return std::copysign(r, x);
 }
 
-/// The body's velocity copy that the sub-steps work on.
+/// The body's velocity at the start of the step, from which its rows and their speeds are taken.
 struct BodyCopy {
     btVector3 com, v, w;
     float invMass = 0;
@@ -238,11 +238,6 @@ struct BodyCopy {
     }
     /// Speed of the body at the row's point along its direction, relative to the ground.
     float speed(const ContactRow& row) const { return v.dot(row.dir) + w.dot(row.cross) - row.groundSpeed; }
-    void apply(ContactRow& row, float impulse) {
-        v += row.dir * (impulse * invMass);
-        w += row.angular * impulse;
-        row.total += impulse;
-    }
 };
 
 /// Casts the wheel and fixes its contact frame and effective masses for the whole step.
@@ -338,7 +333,7 @@ void loadWheel(WheelSlot& s, float g) {
 /// stiffening over the last of the travel (the bump stop's rubber and the tyre's give), with a
 /// damper that blows off on sharp hits as real ones do, so a log lifts the body instead of
 /// throwing it.
-void suspension(WheelSlot& s, BodyCopy& b, float h, bool dynamic) {
+void suspension(WheelSlot& s, RowSpeeds& rows, float h, bool dynamic) {
     s.load = 0;
     if (!s.inContact || s.x < 0) return;
     // Past full travel the overlap is taken out by moving the body (liftOutOfOverlaps): a
@@ -349,7 +344,7 @@ void suspension(WheelSlot& s, BodyCopy& b, float h, bool dynamic) {
     const float damped = rate < kDamperKnee ? rate : kDamperKnee + kDamperBlowOff * (rate - kDamperKnee);
     s.load = std::max(0.0f, s.springBase + s.spring * x + s.bumpRate * intoStop * intoStop +
                                 std::copysign(s.damper * damped, s.closing));
-    if (dynamic) b.apply(s.normal, s.load * h);
+    if (dynamic) rows.apply(s.normal, s.load * h);
 }
 
 /// The brake moves toward its command; motor first (never clamped), then resistance, which can stop the wheel but never reverse it.
@@ -371,12 +366,12 @@ void spin(WheelSlot& s, float h, float brakeFollow) {
 /// The bump stop: closing at most as fast as reaches full compression by the end of this
 /// sub-step, so it never overshoots; past it, not closing at all (the overlap itself is undone
 /// by moving the body at the end of the step). True when it pushed.
-bool bumpStop(WheelSlot& s, BodyCopy& b, float h) {
+bool bumpStop(WheelSlot& s, RowSpeeds& rows, float h) {
     const float gap = s.travel - s.x;
     if (gap >= 2 * h * std::max(s.closing, 0.0f) + kBumpStopNear) return false;
     float target = gap > 0 ? -gap / h : 0.0f;
-    float total = std::max(0.0f, s.bumpImpulse + (target - b.speed(s.normal)) * s.normalMass);
-    b.apply(s.normal, total - s.bumpImpulse);
+    float total = std::max(0.0f, s.bumpImpulse + (target - rows.speed(s.normal)) * s.normalMass);
+    rows.apply(s.normal, total - s.bumpImpulse);
     s.bumpImpulse = total;
     return true;
 }
@@ -386,11 +381,11 @@ bool bumpStop(WheelSlot& s, BodyCopy& b, float h) {
 /// themselves would let a near-zero slip sideways, whose cap is near zero, choke the whole
 /// forward grip.) The wheels' caps are taken before any of them pushes in the pass: they do not
 /// wait on one another, and a pass's slip barely moves.
-void capGrip(WheelSlot& s, const BodyCopy& b, float h) {
+void capGrip(WheelSlot& s, const RowSpeeds& rows, float h) {
     const float normal = s.load * h + s.bumpImpulse;
     s.grip = normal > 0 ? s.mu * normal : 0.0f;
     if (normal <= 0) return;
-    const float vl = b.speed(s.forward), vs = b.speed(s.side);
+    const float vl = rows.speed(s.forward), vs = rows.speed(s.side);
     const float perReference = 1 / std::max(std::fabs(vl), kVelocityFloor);
     s.slipRatio = (vl - s.omega * s.radius) * perReference;
     s.slipAngle = fastAtan(vs * perReference);
@@ -413,10 +408,10 @@ void capGrip(WheelSlot& s, const BodyCopy& b, float h) {
 /// and the ellipse (a locked wheel also within its holding torque). True when some row reached
 /// its target rather than its cap: only then does what the other wheels push change what this
 /// one needs, and a second visit pays.
-bool pushTyre(WheelSlot& s, BodyCopy& b, float h) {
+bool pushTyre(WheelSlot& s, RowSpeeds& rows, float h) {
     if (s.grip <= 0) return false;
     const float r = s.radius, grip = s.grip, capX = s.capX, capY = s.capY;
-    const float vl = b.speed(s.forward), vs = b.speed(s.side);
+    const float vl = rows.speed(s.forward), vs = rows.speed(s.side);
     // A locked wheel holds while the tyre needs no more than its holding torque; beyond that it
     // breaks free, turning with what the brake cannot hold.
     const float hold = s.locked ? s.holdTorque * h * s.perRadius : 0.0f;  // N·s the brake can absorb
@@ -436,8 +431,7 @@ bool pushTyre(WheelSlot& s, BodyCopy& b, float h) {
         target = false;  // the ellipse holds both: a cap, not a target
     }
     const float dx = x - s.forwardImpulse;
-    b.apply(s.forward, dx);
-    b.apply(s.side, y - s.sideImpulse);
+    rows.apply(s.forward, dx, s.side, y - s.sideImpulse);
     if (!s.locked) {
         s.omega -= dx * r * s.invInertia;
     } else if (std::fabs(x) > hold) {
@@ -451,14 +445,15 @@ bool pushTyre(WheelSlot& s, BodyCopy& b, float h) {
 
 /// One pass over a body's grounded wheels: bump stops, then every tyre's caps, then the tyres
 /// one after another. True when a second pass pays.
-bool constrainPass(BodyRecord& body, BodyCopy& b, float h) {
+bool constrainPass(BodyRecord& body, float h) {
+    RowSpeeds& rows = body.wheelRows;
     bool again = false;
     for (WheelSlot& s : body.wheels)
-        if (s.inContact && s.x >= 0) again = bumpStop(s, b, h) || again;
+        if (s.inContact && s.x >= 0) again = bumpStop(s, rows, h) || again;
     for (WheelSlot& s : body.wheels)
-        if (s.inContact && s.x >= 0) capGrip(s, b, h);
+        if (s.inContact && s.x >= 0) capGrip(s, rows, h);
     for (WheelSlot& s : body.wheels)
-        if (s.inContact && s.x >= 0) again = pushTyre(s, b, h) || again;
+        if (s.inContact && s.x >= 0) again = pushTyre(s, rows, h) || again;
     return again;
 }
 
@@ -556,22 +551,33 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
         loadWheel(s, g);
         prepare(s, body, world, near, b, dt);
     }
+    // The rows are fixed for the step: the sub-steps work on their speeds.
+    RowSpeeds& rows = body.wheelRows;
+    for (size_t k = 0; k < body.wheels.size(); ++k) {
+        WheelSlot& s = body.wheels[k];
+        int index = 3 * int(k);
+        for (ContactRow* row : {&s.normal, &s.forward, &s.side}) {
+            row->index = index;
+            rows.set(s.inContact ? row : nullptr, index++, b.speed(*row), dynamic ? h * gravity.dot(row->dir) : 0.0f);
+        }
+    }
+    rows.couple(b.invMass);
     for (int k = 0; k < n; ++k) {
         // Springs act on the velocity at the start of the sub-step, gravity after them: at rest
         // the damper then sees no motion and the vehicle stays exactly at its target height.
         // (The spin reads only the wheel's own load.)
         for (WheelSlot& s : body.wheels) {
             if (!s.active) continue;
-            suspension(s, b, h, dynamic);
+            suspension(s, rows, h, dynamic);
             spin(s, h, brakeFollow);
             s.bumpImpulse = s.forwardImpulse = s.sideImpulse = 0;
         }
-        if (dynamic) b.v += gravity * h;
-        if (dynamic && constrainPass(body, b, h)) constrainPass(body, b, h);
+        if (dynamic) rows.fall();
+        if (dynamic && constrainPass(body, h)) constrainPass(body, h);
         // The closing speed moves the compression on and is the damper's speed next sub-step.
         for (WheelSlot& s : body.wheels)
             if (s.inContact) {
-                s.closing = -b.speed(s.normal);
+                s.closing = -rows.speed(s.normal);
                 s.x += h * s.closing;
             }
     }
