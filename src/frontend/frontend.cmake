@@ -15,6 +15,7 @@ add_library(offroad_frontend OBJECT
   ${CMAKE_CURRENT_LIST_DIR}/BusSelectionScriptNew.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestBusScriptHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectionScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelCard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectionScriptScroll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectScript.cpp
 )

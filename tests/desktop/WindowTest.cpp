@@ -237,6 +237,24 @@ TEST_F(DesktopTest, TheShippedMainMenuIsDrawn) {
     EXPECT_GT(shareNear(shot, play, UiSystem::nodeAt(scene(), "/Canvas/Menu Buttons/Play")->getComponent<ImageWidget>()->color), 0.5);
 }
 
+// The level cards as a player reads them: the best time and the completed mark on an open
+// level, on a locked one its padlock and what unlocks it.
+TEST_F(DesktopTest, TheLevelCardsShowBestTimesAndWhatUnlocksThem) {
+    start("MainMenu", {}, OFFROAD_SHIPPED_ASSETS);
+    game->runtime().store().setInt("totalLevels", 2);
+    game->runtime().store().setInt("BestTimeLevel1Bus1", 83456);
+    ASSERT_EQ(game->runtime().loadSceneNow("LevelSelection"), "");
+    frames(5);
+    Screenshot shot = shoot();
+    keep(shot, "level_cards");
+    expectLabelsDrawn(scene(), shot, {"/Canvas/Levels/Level 1/Best", "/Canvas/Levels/Level 2/Best", "/Canvas/Locks/Lock 3/Unlock"});
+    EXPECT_GT(shareNear(shot, regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 1/Completed"), shot), {0.2f, 0.7f, 0.3f, 1}), 0.3)
+        << "the completed mark";
+    EXPECT_FALSE(UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 2/Completed")->activeInHierarchy());
+    Region padlock = regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Locks/Lock 3/Padlock"), shot);
+    EXPECT_GT(shareNear(shot, padlock, {0.85f, 0.87f, 0.92f, 1}), 0.1) << "the padlock";
+}
+
 // Once a scene runs, a frame (input, 3D view, smoke, sound, adverts) takes nothing from the
 // heap. Only C++ allocations are counted: the C libraries below (Mesa, SDL, OpenAL) keep their
 // own. The HUD is drawn too.

@@ -35,6 +35,29 @@ TEST_F(FrontendTest, LocksFollowTheUnlockedLevels) {
     }
 }
 
+// Each card tells the chosen vehicle's best time, marks what is completed, and a lock says
+// which level opens it.
+TEST_F(FrontendTest, LevelCardsShowTheBestTimeCompletionAndWhatUnlocksThem) {
+    progress().setInt(kTotalLevels, 4);
+    progress().setInt(kSelectedBus, 2);
+    progress().setInt(bestTimeKey(1, 2), 83456);
+    progress().setInt(bestTimeKey(2, 1), 61000);  // another vehicle's time is not this one's
+    progress().setInt(bestTimeKey(5, 2), 50000);  // a locked level shows only its lock
+    launch("LevelSelection");
+    frames(1);
+    struct Card {
+        int level;
+        const char* best;
+        bool completed;
+    } cards[] = {{1, "Best time\n01:23:456", true}, {2, "No best time\nyet", true}, {4, "No best time\nyet", false}, {5, "", false}};
+    for (const Card& c : cards) {
+        EXPECT_EQ(text(levelButton(c.level) + "/Best"), c.best) << "level " << c.level;
+        EXPECT_EQ(shown(levelButton(c.level) + "/Completed"), c.completed) << "level " << c.level;
+    }
+    EXPECT_EQ(text(lockMarker(5) + "/Unlock"), "Finish Level 4\nto unlock");
+    EXPECT_EQ(text(lockMarker(10) + "/Unlock"), "Finish Level 9\nto unlock");
+}
+
 TEST_F(FrontendTest, LockedLevelNeverStartsWhateverReachesItsButton) {
     progress().setInt(kTotalLevels, 4);
     launch("LevelSelection");

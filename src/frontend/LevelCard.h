@@ -1,0 +1,16 @@
+#pragma once
+// One card of the level selection, saying what a player wants to know before choosing: the
+// best time on the level in the chosen vehicle (the one the objective dialog shows), and a mark
+// once the level is completed. What unlocks a locked level is written on its lock marker.
+
+#include "frontend/ScreenComponent.h"
+
+class LevelCard : public ScreenComponent {
+    OFFROAD_COMPONENT(LevelCard)
+public:
+    int level = 1;              ///< 1 to 10
+    Handle<TextLabel> Best;     ///< "Best time" and the time, or that there is none yet
+    Handle<SceneNode> Completed;  ///< shown once the level is completed
+
+    void onFirstFrame() override;
+};
