@@ -441,7 +441,8 @@ def heightfield_sampler(prefab):
 
 
 def patch_level1():
-    """Level1 is hand-built on "GameTerrain"; only its edge walls come from here."""
+    """Level1 is hand-built on "GameTerrain"; only its edge walls and the terrain's surface map
+    come from here."""
     path = os.path.join(ASSETS, "scenes", "Level1.json")
     scene = json.load(open(path))
     sample, size = heightfield_sampler("GameTerrain")
@@ -450,6 +451,36 @@ def patch_level1():
     nodes.insert(at, edge_walls(sample, size, 0.0))
     scene["nodes"] = nodes
     dump(path, scene)
+    gates = next(n for n in nodes if n.get("name") == "LightParent")["children"]
+    line = [next(n for n in nodes if n.get("prefab") == "Roster")["position"]] + [g["position"] for g in gates] + \
+        [next(n for n in nodes if n.get("name") == "Finish")["position"]]
+    paint_game_terrain(Road([(p[0], p[2]) for p in line]))
+
+
+def paint_game_terrain(line, half=6.0, verge=2.5):
+    """The first level's ground: a sealed track along its line, a gravel verge, grass, bare rock
+    on the steep."""
+    path = os.path.join(ASSETS, "prefabs", "GameTerrain.json")
+    prefab = json.load(open(path))
+    terrain = prefab["components"][0]
+    (sx, sy, sz), res = terrain["size"], terrain["resolution"]
+    h = [v * sy for v in terrain["heights"]]
+    cx, cz = sx / (res - 1), sz / (res - 1)
+    ids = bytearray()
+    for j in range(res):
+        for i in range(res):
+            x, z = -sx / 2 + i * cx, -sz / 2 + j * cz
+            d = line.nearest(x, z)[0]
+            dx = h[j * res + min(i + 1, res - 1)] - h[j * res + max(i - 1, 0)]
+            dz = h[min(j + 1, res - 1) * res + i] - h[max(j - 1, 0) * res + i]
+            steep = math.hypot(dx / (2 * cx), dz / (2 * cz)) > STEEP
+            ids.append(SURFACES.index("road" if d <= half else "gravel" if d <= half + verge else
+                                      "rock" if steep else "grass"))
+    terrain.update({"surfaceMap": base64.b64encode(bytes(ids)).decode(), "surfaceTable": "Surfaces"})
+    prefab["children"] = [{"name": "Surfaces", "prefab": "Surfaces"}]
+    with open(path, "w") as f:  # one line, as it was drawn
+        json.dump(prefab, f, separators=(",", ":"))
+        f.write("\n")
 
 
 def smooth(t):

@@ -1,5 +1,7 @@
 #include "app/LintRules.h"
 
+#include "app/LintCourse.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -262,6 +264,11 @@ constexpr LintRule kRules[] = {
     {"gauges: speed, gear, rpm, AWD/ABS lamps and health on every level canvas", gauges},
     {"button targets: every bound call and scene link resolves", buttonTargets},
     {"button overlaps: no two visible buttons overlap at 1280x720, on-screen controls too", buttonOverlaps, true},
+    {"course: no climb on the line steeper than a roster vehicle's measured limit without a way round",
+     courseDrivable},
+    {"course props: hurdles on or beside the line (some on every level after the first), no fail volume across it",
+     courseProps},
+    {"surfaces: every terrain under the line has a surface map whose ids name surfaces", surfaceCoverage},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // flow rule (LintFlow.h) plays the buttons of every scene to see where they lead. Each problem
 // is one line, "scene: node: field: what is wrong".
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ struct LintProblems {
 struct LintScene {
     std::vector<SceneNode*> nodes;                ///< every node, inactive ones too, in tree order
     const std::vector<std::string>* sceneNames;  ///< the scene index
+    std::filesystem::path assetsDir;             ///< where the vehicle prefabs are measured from
 
     SceneNode* named(std::string_view name) const;
     bool tagged(std::string_view tag) const;

@@ -37,7 +37,7 @@ int checkTouchLayout(GameOptions options, const std::vector<std::string>& scenes
     for (const std::string& name : scenes) {
         if (!game->runtime().loadSceneNow(name).empty()) continue;
         LintProblems p{name + " (touch)"};
-        LintScene s{{}, &scenes};
+        LintScene s{{}, &scenes, {}};
         collectNodes(game->runtime().scene()->root(), s.nodes);
         bool touch = false;  // only screens with on-screen controls look different on a phone
         for (SceneNode* n : s.nodes)
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
             p.report(nullptr, "load", failed);
         } else if (Scene* scene = game->runtime().scene()) {
             loadable.push_back(name);
-            LintScene s{{}, &scenes};
+            LintScene s{{}, &scenes, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir};
             collectNodes(scene->root(), s.nodes);
             for (const LintRule& rule : lintRules()) rule.check(s, p);
         }

@@ -1,5 +1,5 @@
 // The shipped levels as content: the lint passes every scene of the index and names each fault
-// of a broken fixture; the computer driver finishes the first and the hardest of our courses.
+// of the broken fixtures; the computer driver finishes the first and the hardest of our courses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +58,15 @@ TEST(LevelLint, NamesEachFaultOfTheBrokenFixture) {
         // a level with no way home, a screen no menu leads to
         "Broken: (scene): flow: no way from this scene back to MainMenu",
         "Lost: (scene): flow: no way to this scene from MainMenu",
-        "offroad-lint: 5 scenes, 22 problems",
+        // the course: a wall across the line, a pond on it, a hurdle nobody meets, a later level
+        // with none, a terrain with no surface map, a roster vehicle with nothing to measure
+        "Course: /LightParent/Gate 2: grade: 45.0° on the way here, steeper than the 4X4 Jeep climbs",
+        "Course: /Pond: position: across the line 8 m after /Roster",
+        "Course: /Levels/Level 1/Stray Barrel: position: 35 m from the line",
+        "Course: /Levels/Level 2: hurdle: none on or beside the line",
+        "Course: /Ground: surfaceMap: none",
+        "Course: /Roster: vehicles: vehicle 2: no climb limit measured",
+        "offroad-lint: 6 scenes, 29 problems",
     };
     for (const char* line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("Broken: /Menu: Loading"), std::string::npos) << r.out;
