@@ -11,6 +11,7 @@ if(TARGET offroad_desktop)
     ${desktop_test_dir}/ScreenLayoutTest.cpp
     ${desktop_test_dir}/ControlsTest.cpp
     ${desktop_test_dir}/ModelFileTest.cpp
+    ${desktop_test_dir}/SkyLooksTest.cpp
   )
   target_include_directories(desktop_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_compile_definitions(desktop_unit_tests PRIVATE OFFROAD_SHIPPED_ASSETS="${OFFROAD_ASSETS_DIR}")

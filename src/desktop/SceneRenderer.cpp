@@ -228,7 +228,7 @@ SceneRenderer::View SceneRenderer::prepareView(const Camera& cam, WindowSize vie
     v.viewProj = Mat4::perspective(cam.fov, v.aspect, cam.nearClip, cam.farClip) * Mat4::view(cam.position, cam.rotation);
     if (flipped) v.viewProj = Mat4::trs({}, Quat{}, {1, -1, 1}) * v.viewProj;
     v.frustum = Frustum::fromViewProjection(v.viewProj);
-    shadow_->aim(shadowFocus, lighting.sunDirection);
+    shadow_->aim(shadowFocus, lighting_.sunDirection);
     float pixelsPerUnit = static_cast<float>(viewport.height) * 0.5f / std::tan(cam.fov * kDegToRad * 0.5f);
     meshes_->prepare(v.frustum, cam.position, pixelsPerUnit, Frustum::fromViewProjection(shadow_->viewProjection()));
 
@@ -252,6 +252,7 @@ void SceneRenderer::sceneChanged() {
     wheelEffects_.clear();
     terrain_->clear();
     courseFound_ = false;
+    lookChosen_ = false;
 }
 
 void SceneRenderer::collect(const SceneNode& node, const Mat4& parentWorld, float blend) {
@@ -360,7 +361,7 @@ bool SceneRenderer::lastCamera(Vec3& position, Quat& rotation) const {
 }
 
 float SceneRenderer::fogDensity(const Camera& cam) const {
-    return 1.0f / std::clamp(cam.farClip * lighting.fogShareOfFar, lighting.minFogDistance, lighting.maxFogDistance);
+    return 1.0f / std::clamp(cam.farClip * lighting_.fogShareOfFar, lighting_.minFogDistance, lighting_.maxFogDistance);
 }
 
 void SceneRenderer::drawShadowPass() {
@@ -378,10 +379,10 @@ void SceneRenderer::setLighting(const GlProgram& p, const Mat4& viewProj, const 
     p.use();
     glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
     glUniformMatrix4fv(p.uniform("uShadowViewProj"), 1, GL_FALSE, shadow_->viewProjection().data());
-    setVec3(p.uniform("uSunDir"), lighting.sunDirection);
-    setColor(p.uniform("uSunColor"), lighting.sunColor);
-    setColor(p.uniform("uSkyAmbient"), lighting.skyAmbient);
-    setColor(p.uniform("uGroundAmbient"), lighting.groundAmbient);
+    setVec3(p.uniform("uSunDir"), lighting_.sunDirection);
+    setColor(p.uniform("uSunColor"), lighting_.sunColor);
+    setColor(p.uniform("uSkyAmbient"), lighting_.skyAmbient);
+    setColor(p.uniform("uGroundAmbient"), lighting_.groundAmbient);
     setColor(p.uniform("uFogColor"), cam.clear);
     glUniform1f(p.uniform("uFogDensity"), fogDensity(cam));
     setVec3(p.uniform("uCameraPos"), cam.position);
@@ -417,10 +418,12 @@ void SceneRenderer::drawSky(const Camera& cam, float aspect) {
     Mat4 turn = Mat4::perspective(cam.fov, aspect, cam.nearClip, cam.farClip) * Mat4::view({}, cam.rotation);
     glUniformMatrix4fv(skyProgram_->uniform("uViewProj"), 1, GL_FALSE, turn.data());
     setColor(skyProgram_->uniform("uHorizon"), cam.clear);
-    Color z = lighting.zenithTint;
+    Color z = lighting_.zenithTint;
     setColor(skyProgram_->uniform("uZenith"), {cam.clear.r * z.r, cam.clear.g * z.g, cam.clear.b * z.b, 1});
-    setVec3(skyProgram_->uniform("uSunDir"), lighting.sunDirection);
-    setColor(skyProgram_->uniform("uSunColor"), lighting.sunColor);
+    setVec3(skyProgram_->uniform("uSunDir"), lighting_.sunDirection);
+    setColor(skyProgram_->uniform("uSunColor"), lighting_.sunColor);
+    setColor(skyProgram_->uniform("uCloudColor"), lighting_.cloudColor);
+    glUniform1f(skyProgram_->uniform("uCloudCover"), lighting_.cloudCover);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, groundTexture_);  // its noise makes the clouds too
     glUniform1i(skyProgram_->uniform("uClouds"), 1);
@@ -512,6 +515,12 @@ void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float d
         return;
     }
     stats_.hasCamera = true;
+    if (!lookChosen_) {
+        look_ = skyLookFor(scene.name());
+        lighting_ = look_ ? look_->lighting : Lighting{};
+        lookChosen_ = true;
+    }
+    if (look_) cam.clear = look_->horizon;
     cam.position += wheelEffects_.shake(cameraShake);  // from the last frame's landing
     lastCamera_ = cam;
     cloudTime_ = std::fmod(cloudTime_ + dt, 3600.0f);

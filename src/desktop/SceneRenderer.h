@@ -17,6 +17,7 @@
 #include "desktop/Mat4.h"
 #include "desktop/ParticleField.h"
 #include "desktop/Scenery.h"
+#include "desktop/SkyLooks.h"
 #include "desktop/WheelEffects.h"
 
 #include <string_view>
@@ -64,18 +65,6 @@ struct Portrait {
     float floor = 0;   ///< m, the ground under the wheels
 };
 
-/// The sun and sky the scene is lit by.
-struct Lighting {
-    Vec3 sunDirection = Vec3{0.4f, -0.55f, 0.75f}.normalized();  ///< the way the light travels; 30° up
-    Color sunColor{1.0f, 0.95f, 0.85f};
-    Color skyAmbient{0.45f, 0.52f, 0.62f};
-    Color groundAmbient{0.30f, 0.27f, 0.22f};
-    Color zenithTint{0.55f, 0.7f, 1.0f};  ///< the zenith is the clear colour times this
-    float fogShareOfFar = 0.35f;          ///< fog is 63 % thick at this share of the far clip …
-    float minFogDistance = 120.0f;        ///< m … but no nearer than this
-    float maxFogDistance = 350.0f;        ///< m … and no further than this
-};
-
 class SceneRenderer {
 public:
     /// Needs a current GL context; models are read from `modelFolder` as scenes name them.
@@ -110,7 +99,6 @@ public:
         bool operator==(const ViewAdjust&) const = default;
     };
     void setViewAdjust(const ViewAdjust& adjust) { adjust_ = adjust; }
-    Lighting lighting;
     float cameraShake = 1.0f;  ///< 0 … 1: how much a landing shakes the view
     bool colourBlindSafe = false;  ///< the checkpoint arrow in the colour-blind-safe hue
 
@@ -143,6 +131,9 @@ private:
     /// With pass timing on: finishes the GL's work and books the time since the last mark.
     void endPass(RenderPass pass);
 
+    Lighting lighting_;
+    const SkyLook* look_ = nullptr;  ///< this scene's time of day and weather, if it has its own
+    bool lookChosen_ = false;
     std::unique_ptr<GlProgram> meshProgram_, terrainProgram_, sunlitTerrainProgram_, depthProgram_, skyProgram_, spriteProgram_, markProgram_;
     std::unique_ptr<ShadowMap> shadow_;
     std::unique_ptr<TerrainCache> terrain_;

@@ -155,6 +155,7 @@ uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform vec3 uCloudColor;
 uniform vec2 uCloudDrift;
 out vec3 vSky;
 out vec3 vCloud;
@@ -166,7 +167,7 @@ void main() {
     float s = max(dot(ray, -uSunDir), 0.0);
     float glow = pow(s, 90.0) * 1.2 + pow(s, 12.0) * 0.25 + s * s * 0.04;
     vSky = mix(uHorizon, uZenith, sqrt(up)) + uSunColor * glow;
-    vCloud = vec3(1.0, 0.99, 0.97) + uSunColor * pow(s, 12.0) * 0.3;
+    vCloud = uCloudColor + uSunColor * pow(s, 12.0) * 0.3;
     // The clouds lie on a plane overhead and thin out toward the horizon, seen edge-on there.
     vCloudUv = ray.xz / (up + 0.12) * 0.045 + uCloudDrift;
     vCover = smoothstep(0.0, 0.25, ray.y) * 0.92;
@@ -176,6 +177,7 @@ void main() {
 
 constexpr const char* kSkyFragment = R"(#version 330 core
 uniform sampler2D uClouds;
+uniform float uCloudCover;
 in vec3 vSky;
 in vec3 vCloud;
 in vec2 vCloudUv;
@@ -183,7 +185,7 @@ in float vCover;
 out vec4 fragColor;
 void main() {
     float n = texture(uClouds, vCloudUv).r;
-    float cloud = clamp((n - 0.48) * 4.0, 0.0, 1.0);
+    float cloud = clamp((n - 0.48 + uCloudCover) * 4.0, 0.0, 1.0);
     vec3 tone = vCloud * (0.76 + 0.24 * clamp((n - 0.55) * 3.3, 0.0, 1.0));
     fragColor = vec4(mix(vSky, tone, cloud * vCover), 1.0);
 }

@@ -10,7 +10,12 @@
 
 namespace {
 
-bool skyBlue(const uint8_t* p) { return p[2] > p[0] + 25 && p[2] >= p[1]; }
+/// Sky: blue, or the bright grey and white of clouds and overcast; not the ground's greens and browns.
+bool skyLike(const uint8_t* p) {
+    bool blue = p[2] > p[0] + 25 && p[2] >= p[1];
+    bool cloud = p[0] + p[1] + p[2] > 420 && p[2] + 8 >= p[0] && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 36;
+    return blue || cloud;
+}
 
 double shareOf(const Screenshot& s, Region r, bool (*test)(const uint8_t*)) {
     int hits = 0, n = 0;
@@ -77,9 +82,10 @@ TEST_P(LevelLooks, TheFirstFrameHasSkyGroundVehicleAndHudInTheirPlaces) {
     keep(shot, "looks_level" + std::to_string(level));
     int w = shot.width, h = shot.height;
 
-    EXPECT_GT(shareOf(shot, {w / 20, h * 17 / 100, w * 19 / 20, h * 24 / 100}, skyBlue), 0.8) << "sky above";
+    // Right of the dashboard, which darkens what it covers.
+    EXPECT_GT(shareOf(shot, {w * 3 / 10, h * 17 / 100, w * 19 / 20, h * 24 / 100}, skyLike), 0.8) << "sky above";
     Region ground{0, h * 78 / 100, w / 4, h * 90 / 100};
-    EXPECT_LT(shareOf(shot, ground, skyBlue), 0.05) << "ground below";
+    EXPECT_LT(shareOf(shot, ground, skyLike), 0.05) << "ground below";
     EXPECT_GT(luminanceSpread(shot, ground), 2.0) << "the ground is textured";
     EXPECT_GT(shareNear(shot, {w * 2 / 5, h * 2 / 100, w * 3 / 5, h * 9 / 100}, {1, 1, 1, 1}, 30), 0.02) << "the HUD's clock";
 
