@@ -235,8 +235,10 @@ bool paintIcon(std::string_view name, Painter& p) {
         }
         p.fill(star, kWhite);
     } else if (name == "video" || name == "play") {
-        if (name == "video") p.fill(box(c, {0.42f, 0.3f}, 0.08f), kShade);
-        p.fill(polygon({{0.38f, 0.3f}, {0.7f, 0.5f}, {0.38f, 0.7f}}), kWhite);
+        // The video buttons carry a white label over the icon: a dark face and a muted mark keep it readable.
+        bool video = name == "video";
+        if (video) p.fill(box(c, {0.42f, 0.3f}, 0.08f), Color{0.16f, 0.36f, 0.62f, 1});
+        p.fill(polygon({{0.38f, 0.3f}, {0.7f, 0.5f}, {0.38f, 0.7f}}), video ? Color{0.3f, 0.46f, 0.72f, 1} : kWhite);
     } else if (name == "loading") {
         p.fill([=](Vec2 q) { return ring(c, 0.36f, 0.1f)(q); },
                [=](Vec2 q) {

@@ -99,6 +99,25 @@ TEST(PictureLibrary, EveryNamedPictureIsPainted) {
     EXPECT_FALSE(paintPicture("no such picture", img));
 }
 
+// The video buttons' white label sits on the "video" picture: every pixel of it keeps the 3 : 1
+// contrast that large text needs.
+TEST(PictureLibrary, AWhiteLabelReadsOnTheVideoButton) {
+    auto luminance = [](const uint8_t* p) {
+        double l[3];
+        for (int c = 0; c < 3; ++c) {
+            double v = p[c] / 255.0;
+            l[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    };
+    PaintedImage img;
+    ASSERT_TRUE(paintPicture("video", img));
+    double worst = 21;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+        if (img.rgba[i + 3] > 200) worst = std::min(worst, 1.05 / (luminance(&img.rgba[i]) + 0.05));
+    EXPECT_GE(worst, 3.0);
+}
+
 namespace {
 /// Drives `wheel` along +z at `speed` m/s for `seconds` with `slip`, grounded or not.
 void roll(WheelEffects& fx, ParticleField& dust, WheelSim& wheel, Vec3& at, float speed, float slip, bool grounded, float seconds,

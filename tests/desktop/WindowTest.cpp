@@ -237,12 +237,12 @@ TEST_F(DesktopTest, TheShippedMainMenuIsDrawn) {
     EXPECT_GT(shareNear(shot, play, UiSystem::nodeAt(scene(), "/Canvas/Menu Buttons/Play")->getComponent<ImageWidget>()->color), 0.5);
 }
 
-// The level cards as a player reads them: the best time and the completed mark on an open
-// level, on a locked one its padlock and what unlocks it.
+// The level cards as a player reads them: the best time, its medal and the completed mark on
+// an open level, on a locked one its padlock and what unlocks it.
 TEST_F(DesktopTest, TheLevelCardsShowBestTimesAndWhatUnlocksThem) {
     start("MainMenu", {}, OFFROAD_SHIPPED_ASSETS);
     game->runtime().store().setInt("totalLevels", 2);
-    game->runtime().store().setInt("BestTimeLevel1Bus1", 83456);
+    game->runtime().store().setInt("BestTimeLevel1Bus1", 24000);  // gold
     ASSERT_EQ(game->runtime().loadSceneNow("LevelSelection"), "");
     frames(5);
     Screenshot shot = shoot();
@@ -250,6 +250,8 @@ TEST_F(DesktopTest, TheLevelCardsShowBestTimesAndWhatUnlocksThem) {
     expectLabelsDrawn(scene(), shot, {"/Canvas/Levels/Level 1/Best", "/Canvas/Levels/Level 2/Best", "/Canvas/Locks/Lock 3/Unlock"});
     EXPECT_GT(shareNear(shot, regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 1/Completed"), shot), {0.2f, 0.7f, 0.3f, 1}), 0.3)
         << "the completed mark";
+    EXPECT_GT(shareNear(shot, regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 1/Medal"), shot), {1.0f, 0.8f, 0.2f, 1}), 0.2)
+        << "the gold medal";
     EXPECT_FALSE(UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 2/Completed")->activeInHierarchy());
     Region padlock = regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Locks/Lock 3/Padlock"), shot);
     EXPECT_GT(shareNear(shot, padlock, {0.85f, 0.87f, 0.92f, 1}), 0.1) << "the padlock";

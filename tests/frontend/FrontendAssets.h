@@ -21,7 +21,8 @@ inline void writeFrontEndAssets(const std::filesystem::path& to) {
     std::filesystem::path from = std::filesystem::path(OFFROAD_ASSETS_DIR) / "scenes";
     std::filesystem::create_directories(to / "scenes");
     std::filesystem::create_directories(to / "prefabs");
-    std::filesystem::copy_file(from.parent_path() / "prefabs" / "VehicleStats.json", to / "prefabs" / "VehicleStats.json");
+    for (const char* prefab : {"VehicleStats.json", "ParTimes.json"})
+        std::filesystem::copy_file(from.parent_path() / "prefabs" / prefab, to / "prefabs" / prefab);
     std::filesystem::copy_file(from / "index.json", to / "scenes" / "index.json");
     nlohmann::json index = nlohmann::json::parse(std::ifstream(from / "index.json"));
     for (auto& entry : index["scenes"]) {

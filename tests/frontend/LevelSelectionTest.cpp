@@ -35,24 +35,27 @@ TEST_F(FrontendTest, LocksFollowTheUnlockedLevels) {
     }
 }
 
-// Each card tells the chosen vehicle's best time, marks what is completed, and a lock says
-// which level opens it.
+// Each card tells the chosen vehicle's best time and the medal it earned, marks what is
+// completed, and a lock says which level opens it.
 TEST_F(FrontendTest, LevelCardsShowTheBestTimeCompletionAndWhatUnlocksThem) {
     progress().setInt(kTotalLevels, 4);
     progress().setInt(kSelectedBus, 2);
     progress().setInt(bestTimeKey(1, 2), 83456);
     progress().setInt(bestTimeKey(2, 1), 61000);  // another vehicle's time is not this one's
+    progress().setInt(bestTimeKey(4, 2), 30000);  // inside Level 4's gold par time
     progress().setInt(bestTimeKey(5, 2), 50000);  // a locked level shows only its lock
     launch("LevelSelection");
     frames(1);
     struct Card {
         int level;
         const char* best;
-        bool completed;
-    } cards[] = {{1, "Best time\n01:23:456", true}, {2, "No best time\nyet", true}, {4, "No best time\nyet", false}, {5, "", false}};
+        bool completed, medal;
+    } cards[] = {{1, "Best time\n01:23:456", true, false}, {2, "No best time\nyet", true, false},
+                 {3, "No best time\nyet", true, false}, {4, "Gold medal\n00:30:000", false, true}, {5, "", false, false}};
     for (const Card& c : cards) {
         EXPECT_EQ(text(levelButton(c.level) + "/Best"), c.best) << "level " << c.level;
         EXPECT_EQ(shown(levelButton(c.level) + "/Completed"), c.completed) << "level " << c.level;
+        EXPECT_EQ(shown(levelButton(c.level) + "/Medal"), c.medal) << "level " << c.level;
     }
     EXPECT_EQ(text(lockMarker(5) + "/Unlock"), "Finish Level 4\nto unlock");
     EXPECT_EQ(text(lockMarker(10) + "/Unlock"), "Finish Level 9\nto unlock");
