@@ -356,7 +356,8 @@ class Course:
             if dm <= half + 1.5 and s0 + a * L <= sm <= s0 + b * L:
                 return name
         if d <= half:
-            return road
+            # snow lies where the road runs high and level enough to hold it, not on the crests
+            return "snow" if h > self.cfg.get("snow_road", 1e9) and self.crest_grade(x, z) is None else road
         for (cx, cz, r, depth) in self.pit_list:
             if depth > 1.0 and math.hypot(x - cx, z - cz) < r + 4:
                 return "shallowWater" if h < depth + 1.6 else "sand"
@@ -682,14 +683,13 @@ def level_content(c, cfg, pts):
             k += 1
             if any(math.hypot(x - bx, z - bz) < 14 for (bx, bz) in busy):
                 continue
-            if k % 2:
-                out.append({"name": f"Barrel {k}", "tag": "hurdle", "position": world(c, x, z, 0.7),
-                            "scale": [0.8, 1.2, 0.8], "components": [
-                                {"type": "MeshRenderer", "shape": "cylinder", "color": [0.8, 0.35, 0.1, 1]},
-                                {"type": "CylinderCollider"}, {"type": "PhysicsBody", "mass": 40}]})
-            else:
-                out.append(box(f"Rock {k}", world(c, x, z, 0.5), [2.2, 1.6, 1.8], [0.45, 0.42, 0.4, 1],
-                               rot=[0, rnd.randint(0, 359), 8], tag="hurdle"))
+            # barrels, which a knock sends flying; a rock here would tip a vehicle that cut the verge
+            out.append({"name": f"Barrel {k}", "tag": "hurdle", "position": world(c, x, z, 0.7),
+                        "scale": [0.8, 1.2, 0.8], "components": [
+                            {"type": "MeshRenderer", "shape": "cylinder", "color": [0.8, 0.35, 0.1, 1]},
+                            {"type": "CylinderCollider"}, {"type": "PhysicsBody", "mass": 40}]})
+            if not k % 2:
+                rnd.randint(0, 359)  # the draw the rock took, so the boulders keep their turn
     def across(leg, where, side, beyond):
         """Centre, length and heading of something lying over one half of the road and `beyond`
         m past its edge."""
@@ -816,7 +816,8 @@ def dump(path, data):
 # route: start, then checkpoints in order, then the finish (or the final bay). Node-local metres.
 # grade: steepest road, degrees. width: road, m. hurdles: per leg. narrows: (leg, where, gap m).
 # pits: (x, z, radius, floor m): floor above 1 is a water basin, else a chasm.
-# ground: the surfaces of road, verge and wild ground; snowline: m above which the wild is snow.
+# ground: the surfaces of road, verge and wild ground; snowline: m above which the wild is snow;
+# snow_road: m above which the road is snow too, save on its crests.
 # fords: (leg, where, depth m): shallow water across a flat stretch of road.
 # beside: (leg, where, side, radius, floor): a pit right at the road's edge (side +1: right).
 # crests: (leg, where, height m, grade °, top m): a hill on the line, climbed and descended at `grade`.
@@ -844,13 +845,13 @@ LEVELS = {
             text="Tarmac through the village: stop in the yellow bay for the passengers. Over the hill or round it?",
             comment="Level 3: a passenger stop; the road over the hill or the lane round it."),
     4: dict(seed=47, size=340, hills=13, grade=10, width=12, hurdles=2,
-            ground=("gravel", "gravel", "rock"),
+            ground=("sand", "gravel", "rock"),
             route=[(60, -140), (40, -100), (0, -80), (-40, -50), (-50, -5), (-20, 35), (30, 55), (50, 100), (20, 140)],
             pits=[(0, -30, 14, 0.0), (10, 100, 16, 2.0)], beside=[(3, 0.5, -1, 10, 0.0)],
             crests=[(2, 0.5, 4, 20, 6), (6, 0.5, 5, 22, 4)], bypasses=[(6, 0.14, 0.86, 22)],
             ledges=[(4, 0.5, -1)], cambers=[(5, 0.3, 0.7, 10)],
             title="Level 4: Quarry road",
-            text="Loose gravel on the quarry's rim: rocks on the track, the edge right beside it.",
+            text="Soft sand in the quarry: rocks on the track, the edge right beside it.",
             comment="Level 4: a chasm at the road's edge, a ledge, a steep crest or the way round it."),
     5: dict(seed=59, size=360, hills=14, grade=11, width=12, hurdles=2, crossing=(3, 0.5), fords=[(2, 0.34, 0.35)],
             ground=("dirt", "grass", "grass"),
@@ -890,15 +891,15 @@ LEVELS = {
             text="Tarmac and gravel to the depot: collect the passengers, lower the lift and park in the bay.",
             comment="Level 8: a passenger stop, two steep crests, then the final bay with the lift lowered."),
     9: dict(seed=97, size=420, hills=19, grade=15, width=10, hurdles=3, changers=[(5, 0.3)], crossing=(8, 0.5),
-            ground=("gravel", "rock", "grass"), snowline=24,
+            ground=("gravel", "rock", "grass"), snowline=24, snow_road=20,
             route=[(-150, -170), (-120, -130), (-70, -120), (-20, -100), (10, -60), (40, -10), (0, 30), (-50, 40),
                    (-100, 70), (-90, 120), (-40, 150), (20, 130), (80, 160)],
             pits=[(-60, -60, 18, 0.0), (60, 60, 20, 2.0)], narrows=[(3, 0.5, 7), (10, 0.5, 7)],
             beside=[(7, 0.5, -1, 10, 0.0)],
-            crests=[(1, 0.5, 4, 21, 5), (6, 0.5, 5, 23, 5), (9, 0.5, 6, 25, 4)], bypasses=[(9, 0.15, 0.85, 22)],
+            crests=[(1, 0.5, 4, 21, 5), (6, 0.5, 5, 23, 5), (9, 0.5, 5, 23, 4)], bypasses=[(9, 0.15, 0.85, 22)],
             cambers=[(4, 0.3, 0.7, 15)], boulders=[(2, 0.5, 3.2), (11, 0.5, -3.2)], logs=[(0, 0.5, 1)],
             title="Level 9: High pass",
-            text="Gravel climbs up to the snow: steep crests, a railway line and a road that turns back.",
+            text="Gravel climbs into the snow: steep crests, a snowy road up high, a railway line, a road that turns back.",
             comment="Level 9: steep crests and hairpins with a direction changer, a second railway crossing."),
     10: dict(seed=103, size=460, hills=21, grade=16, width=9, hurdles=3, changers=[(6, 0.3)], bays=[9],
              ground=("rock", "gravel", "rock"), snowline=26,
@@ -906,7 +907,7 @@ LEVELS = {
                     (-100, -10), (-120, 40), (-90, 90), (-40, 110), (10, 140), (60, 160), (110, 190)],
              pits=[(60, -60, 18, 0.0), (-60, 30, 18, 2.0), (40, 80, 14, 0.0)],
              narrows=[(4, 0.5, 6.5), (8, 0.5, 6.5), (12, 0.5, 6.5)], beside=[(3, 0.5, 1, 10, 0.0)],
-             crests=[(2, 0.5, 5, 23, 5), (5, 0.5, 5, 24, 5), (10, 0.5, 6, 26, 4)], bypasses=[(10, 0.15, 0.85, -22)],
+             crests=[(2, 0.5, 5, 23, 5), (5, 0.5, 4, 22, 5), (10, 0.5, 6, 26, 4)], bypasses=[(10, 0.15, 0.85, -22)],
              cambers=[(7, 0.3, 0.7, 16)], boulders=[(1, 0.5, -3.0), (11, 0.5, 3.0)], ledges=[(13, 0.5, 1)],
              title="Level 10: Summit",
              text="Bare rock to the summit: the steepest crests, narrow gaps, cliffs and a last passenger stop.",
