@@ -78,7 +78,24 @@ void GameplayScript::onFirstFrame() {
         bestSplits_[i] = previousBest_ ? std::max(0, store.getInt(bestSplitKey(level_, vehicle_, static_cast<int>(i) + 1), 0)) : 0;
 }
 
+/// While the player reads the objective the vehicle stands on its brakes, so it does not roll
+/// off its start (with the dial counting it) before the run begins.
+void GameplayScript::holdUntilStarted() {
+    if (!isGameStarted) {
+        CarController* car = scene().findFirstActive<CarController>();
+        if (!car) return;
+        car->ishandBrake(true);
+        car->handBrake(car->maxBrakeTorque);
+        held_ = car;
+    } else if (CarController* car = held_.get()) {
+        car->ishandBrake(false);
+        car->handBrake(0);
+        held_.reset();
+    }
+}
+
 void GameplayScript::onPhysicsStep() {
+    holdUntilStarted();
     if (!isGameStarted || finishReached_ || runEnded_) return;
     if (!startPoseTaken_) {
         if (CarController* car = scene().findFirstActive<CarController>()) {

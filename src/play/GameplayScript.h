@@ -17,6 +17,7 @@
 #include "platform/Math.h"
 #include "play/LevelPlay.h"
 
+class CarController;
 class TextLabel;
 
 class GameplayScript : public Component, public LevelPlay {
@@ -99,6 +100,7 @@ private:
     void playSound(const char* nodeName);
 
     void storeBestTime();
+    void holdUntilStarted();
 
     bool runEnded_ = false, runCompleted_ = false;
     bool finishing_ = false;
@@ -111,4 +113,5 @@ private:
     std::array<int, kMaxSplits> bestSplits_{};
     Vec3 restartPosition_;  ///< where the vehicle passed the last checkpoint (or started)
     float restartYaw_ = 0;  ///< degrees
+    Handle<CarController> held_;  ///< the vehicle standing on its brakes until the objective is confirmed
 };

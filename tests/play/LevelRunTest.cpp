@@ -89,6 +89,21 @@ TEST_F(LevelRun, StartsFreshAndHoldsTheTimerUntilTheObjectiveIsConfirmed) {
     EXPECT_EQ(timer().substr(0, 5), "00:02");
 }
 
+// While the objective dialog is up the vehicle stands on its brakes at its start, and the dial
+// reads 0; once OK is pressed it drives.
+TEST_F(LevelRun, TheVehicleStandsAtItsStartUntilTheObjectiveIsConfirmed) {
+    startLevel();
+    seconds(1);  // settled onto its wheels
+    const Vec3 settled = car().node().position();
+    seconds(5);
+    EXPECT_LT(distance(car().node().position(), settled), 0.05f);
+    EXPECT_EQ(component<TextLabel>("/Canvas/HUD/Dashboard/Dial/Speed").text, "0");
+    pressOk();
+    runtime().input().setAxis(Axis::Vertical, 1);
+    seconds(2);
+    EXPECT_GT(distance(car().node().position(), settled), 2.0f);
+}
+
 TEST_F(LevelRun, CheckpointsPassInOrderWithOneActiveAndTheArrowOnTheNext) {
     startLevel();
     pressOk();
