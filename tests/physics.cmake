@@ -13,6 +13,7 @@ add_executable(physics_tests
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/GuardTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/WheelModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/WheelFuzzTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine/physics/RowSpeedsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/TerrainGridTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/physics/SurfaceTest.cpp
 )

@@ -158,4 +158,13 @@ TEST(VehicleClasses, FullThrottleInABendPushesWideOrSlidesButNeverSpinsAJeep) {
     }
 }
 
+TEST(VehicleClasses, TheFirstTruckOnSaleOutClimbsTheFreeJeep) {
+    // Its front axle is lightly loaded on a steep ramp; the ramp here is steeper than the
+    // jeep's steepest.
+    VehicleProving proving(OFFROAD_SOURCE_ASSETS);
+    EXPECT_TRUE(proving.climbs("Vehicle2_CargoTruck", 30.5f));
+    EXPECT_FALSE(proving.climbs("Vehicle1_Jeep", 30.5f));
+    EXPECT_EQ(proving.error(), "");
+}
+
 }  // namespace

@@ -242,14 +242,14 @@ struct BodyCopy {
 
 /// Casts the wheel and fixes its contact frame and effective masses for the whole step.
 void prepare(WheelSlot& s, const BodyRecord& body, btCollisionWorld& world, const GroundNear& near, const BodyCopy& b,
-             float dt) {
+             const btQuaternion& bodyRotation, float dt) {
     WheelSim& ws = *s.wheel;
     s.groundBody = nullptr;
     s.surface = nullptr;
     s.load = 0;
     const btTransform& t = body.rigid->getWorldTransform();
     const btVector3 hardPoint = t * s.localHardPoint;
-    const btMatrix3x3 basis(t.getRotation() * s.localRotation);
+    const btMatrix3x3 basis(bodyRotation * s.localRotation);
     const btVector3 up = basis.getColumn(1), axle = basis.getColumn(0);
     const btVector3 rolling = btMatrix3x3(btQuaternion(up, finiteOr0(ws.steerAngle) * kDegToRad)) * basis.getColumn(2);
     const btVector3 motion = b.velocityAt(hardPoint - b.com) * dt;
@@ -543,13 +543,14 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
     btVector3 lo, hi;
     rb.getAabb(lo, hi);
     GroundNear near(body);
+    const btQuaternion bodyRotation = rb.getWorldTransform().getRotation();
     world.getBroadphase()->aabbTest(lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach), near);
     for (WheelSlot& s : body.wheels) {
         s.active = WheelSimAccess::parameterError(*s.wheel) == nullptr;
         s.inContact = false;
         if (!s.active) continue;
         loadWheel(s, g);
-        prepare(s, body, world, near, b, dt);
+        prepare(s, body, world, near, b, bodyRotation, dt);
     }
     // The rows are fixed for the step: the sub-steps work on their speeds.
     RowSpeeds& rows = body.wheelRows;
@@ -612,9 +613,10 @@ void step(BodyRecord& body, btCollisionWorld& world, float dt, const btVector3& 
 
 void updatePoses(BodyRecord& body) {
     const btTransform& t = body.rigid->getWorldTransform();
+    const btQuaternion bodyRotation = t.getRotation();
     for (WheelSlot& s : body.wheels) {
         WheelSim& ws = *s.wheel;
-        const btQuaternion rotation = t.getRotation() * s.localRotation;
+        const btQuaternion rotation = bodyRotation * s.localRotation;
         const btVector3 up = quatRotate(rotation, btVector3(0, 1, 0));
         const float travel = std::max(0.0f, ws.suspensionDistance);
         const float extension = !s.active ? 0.0f : travel - std::clamp(WheelSimAccess::compression(ws), 0.0f, travel);
