@@ -44,21 +44,29 @@ TEST_F(FrontendTest, LevelCardsShowTheBestTimeCompletionAndWhatUnlocksThem) {
     progress().setInt(bestTimeKey(2, 1), 61000);  // another vehicle's time is not this one's
     progress().setInt(bestTimeKey(4, 2), 30000);  // inside Level 4's gold par time
     progress().setInt(bestTimeKey(5, 2), 50000);  // a locked level shows only its lock
-    launch("LevelSelection");
-    frames(1);
     struct Card {
         int level;
         const char* best;
         bool completed, medal;
     } cards[] = {{1, "Best time\n01:23:456", true, false}, {2, "No best time\nyet", true, false},
                  {3, "No best time\nyet", true, false}, {4, "Gold medal\n00:30:000", false, true}, {5, "", false, false}};
-    for (const Card& c : cards) {
-        EXPECT_EQ(text(levelButton(c.level) + "/Best"), c.best) << "level " << c.level;
-        EXPECT_EQ(shown(levelButton(c.level) + "/Completed"), c.completed) << "level " << c.level;
-        EXPECT_EQ(shown(levelButton(c.level) + "/Medal"), c.medal) << "level " << c.level;
+    // Both selections: the grid and the scrolling one the main menu opens.
+    struct Screen {
+        const char *scene, *cards, *locks;
+    } screens[] = {{"LevelSelection", "/Canvas/Levels/Level ", "/Canvas/Locks/Lock "},
+                   {"LevelSelectionScroll", "/Canvas/Level View/Content/Level ", "/Canvas/Level View/Content/Lock "}};
+    for (const Screen& screen : screens) {
+        restart(screen.scene);
+        frames(1);
+        for (const Card& c : cards) {
+            const std::string card = screen.cards + std::to_string(c.level), where = std::string(screen.scene) + " level " + std::to_string(c.level);
+            EXPECT_EQ(text(card + "/Best"), c.best) << where;
+            EXPECT_EQ(shown(card + "/Completed"), c.completed) << where;
+            EXPECT_EQ(shown(card + "/Medal"), c.medal) << where;
+        }
+        EXPECT_EQ(text(std::string(screen.locks) + "5/Unlock"), "Finish Level 4\nto unlock") << screen.scene;
+        EXPECT_EQ(text(std::string(screen.locks) + "10/Unlock"), "Finish Level 9\nto unlock") << screen.scene;
     }
-    EXPECT_EQ(text(lockMarker(5) + "/Unlock"), "Finish Level 4\nto unlock");
-    EXPECT_EQ(text(lockMarker(10) + "/Unlock"), "Finish Level 9\nto unlock");
 }
 
 TEST_F(FrontendTest, LockedLevelNeverStartsWhateverReachesItsButton) {
