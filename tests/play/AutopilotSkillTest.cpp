@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -25,11 +24,10 @@ protected:
     }
     /// The run's time in ms, 0 when it did not finish.
     static int finishMillis(const std::string& out) {
-        std::smatch m;
-        if (out.find("dialog shown /Canvas/Complete Dialog") == std::string::npos ||
-            !std::regex_search(out, m, std::regex("store BestTimeLevel10Bus1=(\\d+)")))
-            return 0;
-        return std::stoi(m[1]);
+        const std::string key = "store BestTimeLevel10Bus1=";
+        const size_t at = out.find(key);
+        if (out.find("dialog shown /Canvas/Complete Dialog") == std::string::npos || at == std::string::npos) return 0;
+        return std::stoi(out.substr(at + key.size()));
     }
     std::filesystem::path dir_;
 };
