@@ -13,8 +13,8 @@
 // Counters: update_ms (game logic and physics), render_ms (drawing to the swap), steps,
 // cpu_ms (the process's CPU time per frame, all threads: compare changes by it when the
 // machine is busy), instances and terrain_tris (drawn in the last frame); with
-// OFFROAD_PASS_TIMING=1 also the 3D view's passes (setup_ms … upscale_ms), each finished
-// before the next starts. LP_NUM_THREADS set beforehand chooses the rasteriser threads.
+// OFFROAD_PASS_TIMING=1 (or =cpu, in CPU time) also the 3D view's passes (setup_ms …
+// upscale_ms), each finished before the next starts. LP_NUM_THREADS set beforehand chooses the rasteriser threads.
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <GL/glew.h>
@@ -153,15 +154,25 @@ SceneRenderer::SceneRenderer(std::filesystem::path modelFolder)
     glows_.reserve(256);
     groundTexture_ = makeGroundTexture();
     const char* timing = std::getenv("OFFROAD_PASS_TIMING");
-    timePasses_ = timing && std::string_view(timing) == "1";
+    if (timing && std::string_view(timing) == "1") passClock_ = PassClock::Wall;
+    if (timing && std::string_view(timing) == "cpu") passClock_ = PassClock::Cpu;
 }
 
 void SceneRenderer::endPass(RenderPass pass) {
-    if (!timePasses_) return;
+    if (passClock_ == PassClock::Off) return;
     glFinish();
-    auto now = std::chrono::steady_clock::now();
-    stats_.passMs[static_cast<size_t>(pass)] += std::chrono::duration<float, std::milli>(now - passStart_).count();
-    passStart_ = now;
+    double now = passClockMs();
+    stats_.passMs[static_cast<size_t>(pass)] += static_cast<float>(now - passStartMs_);
+    passStartMs_ = now;
+}
+
+double SceneRenderer::passClockMs() const {
+    if (passClock_ == PassClock::Cpu) {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -243,7 +254,7 @@ SceneRenderer::View SceneRenderer::prepareView(const Camera& cam, WindowSize vie
 void SceneRenderer::setRenderScale(float scale) {
     renderScale_ = std::clamp(scale, 0.25f, 1.0f);
     // Shadows as sharp as the picture they fall on, and no costlier.
-    int size = renderScale_ > 0.75f ? ShadowMap::kFullSize : ShadowMap::kFullSize / 2;
+    int size = renderScale_ > 0.75f ? ShadowMap::kFullSize : ShadowMap::kReducedSize;
     if (size != shadow_->size()) shadow_ = std::make_unique<ShadowMap>(size);
 }
 
@@ -503,9 +514,9 @@ void SceneRenderer::drawSprites(const Mat4& viewProj, const Camera& cam) {
 
 void SceneRenderer::render(Scene& scene, float blend, WindowSize window, float dt) {
     stats_ = {};
-    if (timePasses_) {
+    if (passClock_ != PassClock::Off) {
         glFinish();  // what came before the 3D view is not its cost
-        passStart_ = std::chrono::steady_clock::now();
+        passStartMs_ = passClockMs();
     }
     glViewport(0, 0, window.width, window.height);
     Camera cam;

@@ -42,8 +42,9 @@ struct RenderStats {
     int terrainTriangles = 0;
     int particles = 0;  ///< sprites drawn (smoke and glows)
     bool hasCamera = false;
-    /// ms per pass, measured only with OFFROAD_PASS_TIMING=1 in the environment: each pass then
-    /// waits for the GL to finish, which costs the frame some overlap.
+    /// ms per pass, measured only with OFFROAD_PASS_TIMING=1 in the environment (wall clock) or
+    /// =cpu (the process's CPU time, rasteriser threads included, which a busy machine does not
+    /// stretch): each pass then waits for the GL to finish, which costs the frame some overlap.
     std::array<float, static_cast<size_t>(RenderPass::Count)> passMs{};
 };
 
@@ -130,6 +131,7 @@ private:
     float fogDensity(const Camera& cam) const;
     /// With pass timing on: finishes the GL's work and books the time since the last mark.
     void endPass(RenderPass pass);
+    double passClockMs() const;
 
     Lighting lighting_;
     const SkyLook* look_ = nullptr;  ///< this scene's time of day and weather, if it has its own
@@ -142,12 +144,12 @@ private:
     std::unique_ptr<RenderTarget> target_;
     float renderScale_ = 1.0f;
     ViewAdjust adjust_;
-    bool courseFound_ = false;
+    bool courseFound_ = false;  ///< the terrain knows this scene's course
     /// Near and far model batches of each SceneryKind; −2 until looked up.
     std::array<std::array<int, 2>, static_cast<size_t>(SceneryKind::Count)> sceneryBatches_{{{-2, -2}, {-2, -2}, {-2, -2}}};
     float cloudTime_ = 0;       ///< s, drifts the clouds
-    bool timePasses_ = false;
-    std::chrono::steady_clock::time_point passStart_{};  ///< the terrain knows this scene's course
+    enum class PassClock { Off, Wall, Cpu } passClock_ = PassClock::Off;
+    double passStartMs_ = 0;
     GpuMesh spriteQuad_;
     GpuMesh skyDome_;
     uint32_t spriteBuffer_ = 0, groundTexture_ = 0;

@@ -11,7 +11,10 @@ public:
     static constexpr float kHalfExtent = 35.0f;   ///< m, half the side of the covered square
     static constexpr float kDepthRange = 200.0f;  ///< m along the sun's rays
 
-    static constexpr int kFullSize = 1024;  ///< texels per side at full 3D resolution
+    /// Texels per side at full 3D resolution: at 9 cm a texel, filtered, as soft as at 7 cm and
+    /// cheaper to draw and to read. A smaller 3D view takes kReducedSize.
+    static constexpr int kFullSize = 768;
+    static constexpr int kReducedSize = 512;
 
     /// `size` texels per side.
     explicit ShadowMap(int size = kFullSize);
