@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the documentation's pictures of the world with the game's own capture
 # (`offroad --seconds S --screenshot FILE`) in a 1280×720 window on a private Xvfb:
-# every level from its start, the garage, each vehicle on the garage's stage, and a vehicle
-# sliding through a bend with its dust and skid marks. Clicks and keys go in by xdotool;
-# ImageMagick makes the pictures small (half size, 256 colours; the vehicles cropped).
+# the main menu and the level selection, every level from its start, the garage, each vehicle
+# on the garage's stage, and a vehicle sliding through a bend with its dust and skid marks.
+# Clicks and keys go in by xdotool; ImageMagick makes the pictures small (half size, 256
+# colours; the vehicles cropped; the menus and the close-up at full size).
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]    (defaults: build, docs/screenshots)
 set -euo pipefail
@@ -58,6 +59,15 @@ capture() {
   [ -s "$file" ] || { echo "screenshots: no picture from $scene" >&2; cat "$work/log" >&2; exit 1; }
 }
 small() { convert "$1" -resize 50% -dither FloydSteinberg -colors 256 "PNG8:$2"; }
+
+# The menus a player meets first: the main menu with the chosen vehicle on its stage before the
+# hills, and the level cards part way through (best times, medals, completed marks, locks).
+store AlreadyRated=1 SelectedBus=1 totalLevels=5 BestTimeLevel1Bus1=24500 BestTimeLevel2Bus1=27800 \
+      BestTimeLevel3Bus1=52400 BestTimeLevel4Bus1=61200
+capture MainMenu "$work/menu.png" 6
+convert "$work/menu.png" -dither FloydSteinberg -colors 256 "PNG8:$out/main_menu.png"
+capture LevelSelection "$work/levels.png" 5
+convert "$work/levels.png" -dither FloydSteinberg -colors 256 "PNG8:$out/level_select.png"
 
 store SelectedBus=1
 for n in $(seq 1 10); do

@@ -18,8 +18,8 @@ struct MedalLook {
 /// Named as well as coloured, so the medal reads for any colour vision.
 MedalLook lookOf(Medal medal) {
     switch (medal) {
-        case Medal::Gold: return {"Gold", {1.0f, 0.8f, 0.2f, 1}};
-        case Medal::Silver: return {"Silver", {0.78f, 0.8f, 0.85f, 1}};
+        case Medal::Gold: return {"Gold", {0.95f, 0.72f, 0.1f, 1}};
+        case Medal::Silver: return {"Silver", {0.6f, 0.64f, 0.7f, 1}};
         case Medal::Bronze: return {"Bronze", {0.8f, 0.5f, 0.25f, 1}};
         case Medal::None: break;
     }

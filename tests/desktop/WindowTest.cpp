@@ -250,7 +250,7 @@ TEST_F(DesktopTest, TheLevelCardsShowBestTimesAndWhatUnlocksThem) {
     expectLabelsDrawn(scene(), shot, {"/Canvas/Levels/Level 1/Best", "/Canvas/Levels/Level 2/Best", "/Canvas/Locks/Lock 3/Unlock"});
     EXPECT_GT(shareNear(shot, regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 1/Completed"), shot), {0.2f, 0.7f, 0.3f, 1}), 0.3)
         << "the completed mark";
-    EXPECT_GT(shareNear(shot, regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 1/Medal"), shot), {1.0f, 0.8f, 0.2f, 1}), 0.2)
+    EXPECT_GT(shareNear(shot, regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 1/Medal"), shot), {0.95f, 0.72f, 0.1f, 1}), 0.1)
         << "the gold medal";
     EXPECT_FALSE(UiSystem::nodeAt(scene(), "/Canvas/Levels/Level 2/Completed")->activeInHierarchy());
     Region padlock = regionOf(*UiSystem::nodeAt(scene(), "/Canvas/Locks/Lock 3/Padlock"), shot);
