@@ -115,7 +115,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     p.add_argument("--build", default="build")
     p.add_argument("--skills", default="1,0.6,0.3")
-    p.add_argument("--seeds", type=int, default=3)
+    p.add_argument("--seeds", type=int, default=4)
     p.add_argument("--jobs", type=int, default=MAX_JOBS)
     p.add_argument("--write", action="store_true")
     a = p.parse_args()

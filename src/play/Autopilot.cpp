@@ -181,9 +181,11 @@ Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, Vec3
         }
     }
     const float headingError = headingTo(body, aim);
-    // A weaker driver expects to take turns and descents faster and to brake harder than it can.
-    const float turnAt = turnSpeed * (1 + 0.8f * u), slopeAt = slopeSpeed * (1 + 0.8f * u);
-    const float steepAt = steepSlope + 8 * u, decel = cornerDecel * (1 + 1.5f * u), margin = brakeMargin + 3 * u;
+    // A weaker driver is timid on the straights, yet expects to take turns and descents faster
+    // and to brake harder than it can.
+    const float cruiseAt = cruiseSpeed * (1 - 0.3f * u);
+    const float turnAt = turnSpeed * (1 + 0.4f * u), slopeAt = slopeSpeed * (1 + 0.4f * u);
+    const float steepAt = steepSlope + 5 * u, decel = cornerDecel * (1 + 1.5f * u), margin = brakeMargin + 3 * u;
     Command c;
     c.steer = std::clamp(headingError / fullLockAngle, -1.0f, 1.0f);
 
@@ -197,10 +199,10 @@ Autopilot::Command Autopilot::decide(const CarController& car, Vec3 target, Vec3
     c.steer = std::clamp(c.steer + avoidance(car), -1.0f, 1.0f);
 
     float turnNow = std::min(std::fabs(headingError) / sharpTurnAngle, 1.0f);
-    float wanted = cruiseSpeed + (turnAt - cruiseSpeed) * turnNow;
+    float wanted = cruiseAt + (turnAt - cruiseAt) * turnNow;
     // Slow enough now to brake down to the speed of the turn at the target by the time it is there.
     float turnThere = std::min(horizontalAngle(target - body.position(), next - target) / sharpTurnAngle, 1.0f);
-    float cornerSpeed = cruiseSpeed + (turnAt - cruiseSpeed) * turnThere;
+    float cornerSpeed = cruiseAt + (turnAt - cruiseAt) * turnThere;
     float room = std::max(0.0f, distance(body.position(), target) - kCornerMargin);
     wanted = std::min(wanted, std::sqrt(cornerSpeed * cornerSpeed + 2.0f * decel * room));
     float descent = -std::asin(std::clamp(body.forward().y, -1.0f, 1.0f)) * kRadToDeg;

@@ -8,9 +8,10 @@
 // round obstacles it sees ahead, brakes when too fast, and backs out when it is stuck. It holds
 // the vehicle still once the run has ended.
 //
-// Its skill (0 … 1) makes it a weaker driver: below 1 it sees obstacles and turns later, reacts
-// after a delay, brakes later and too little, and wanders off its line by a seeded amount. At
-// skill 1 it drives exactly as it always has and draws no random numbers.
+// Its skill (0 … 1) makes it a weaker driver: below 1 it sees obstacles and crests later, reacts
+// after a delay, is slower on the straights but brakes later and too little for turns and
+// descents, and wanders off its line by a seeded amount. At skill 1 it drives exactly as it
+// always has and draws no random numbers.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -39,7 +40,7 @@ public:
     float skill = 1.0f;           ///< 0 … 1; 1 is the full-skill driver above
 
     static constexpr float kMaxReaction = 0.35f;    ///< s of reaction delay at skill 0
-    static constexpr float kMaxLineError = 3.0f;    ///< m its aim wanders either side at skill 0
+    static constexpr float kMaxLineError = 3.2f;    ///< m its aim wanders either side at skill 0
     static constexpr float kLineWanderTime = 1.6f;  ///< s between two of its wanders
 
     /// The active checkpoint, else the finish; false when there is neither. `next` is where the
