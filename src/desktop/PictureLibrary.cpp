@@ -185,7 +185,7 @@ void landscape(Painter& p, int variant) {
     p.fill(circle({w * 0.78f, 0.22f}, 0.08f), t.sun);
     // Clouds as in the level's sky: soft white heaps, thinner at night.
     Color cloud{1, 1, 1, variant == 3 ? 0.25f : 0.8f};
-    for (Vec2 c : {Vec2{0.18f, 0.16f}, Vec2{0.52f, 0.1f}, Vec2{1.05f, 0.3f}, Vec2{1.45f, 0.14f}}) {
+    for (Vec2 c : {Vec2{0.18f, 0.16f}, Vec2{0.52f, 0.1f}, Vec2{1.05f, 0.3f}, Vec2{1.3f, 0.08f}}) {
         Vec2 at{c.x * w / 1.78f, c.y};
         p.fill(unite(unite(circle(at, 0.045f), circle(at + Vec2{0.05f, 0.012f}, 0.035f)),
                      unite(circle(at - Vec2{0.05f, -0.015f}, 0.03f), box(at + Vec2{0, 0.03f}, {0.085f, 0.014f}, 0.014f))),
@@ -388,7 +388,7 @@ bool paintPicture(std::string_view name, PaintedImage& out) {
         return true;
     }
     if (int n = numbered(name, "environment_"); n >= 1 && n <= 3) {
-        Painter p(384, 216);
+        Painter p(320, 240);  // the cards' 4 : 3
         landscape(p, n - 1);
         out = p.finish();
         return true;
