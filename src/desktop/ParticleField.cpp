@@ -57,13 +57,17 @@ void ParticleField::spawn(const ParticleSource& s, Vec3 position, Vec3 forward) 
     p.age = head;
     p.lifetime = std::max(s.lifetime, 0.05f);
     p.startSize = std::max(s.startSize, 0.01f);
+    p.lift = kBuoyancy;
+    p.growth = kGrowth;
+    p.floor = -1e9f;
     alive_[slot] = 1;
 }
 
-void ParticleField::throwOne(Vec3 position, Vec3 velocity, Color color, float size, float lifetime) {
+void ParticleField::throwOne(const Throw& t) {
     if (freeCount_ == 0) return;
     uint32_t slot = freeList_[--freeCount_];
-    particles_[slot] = {position, velocity, color, 0.0f, std::max(lifetime, 0.05f), std::max(size, 0.01f)};
+    particles_[slot] = {t.position, t.velocity, t.color, 0.0f, std::max(t.lifetime, 0.05f), std::max(t.size, 0.01f),
+                        t.lift, std::max(t.growth, 0.1f), t.floor};
     alive_[slot] = 1;
 }
 
@@ -79,12 +83,12 @@ void ParticleField::endFrame() {
         if (!alive_[i]) continue;
         Particle& p = particles_[i];
         p.age += dt_;
-        if (p.age >= p.lifetime) {
+        if (p.age >= p.lifetime || p.position.y < p.floor) {
             alive_[i] = 0;
             freeList_[freeCount_++] = static_cast<uint32_t>(i);
             continue;
         }
-        p.velocity = p.velocity * damp + Vec3{0, kBuoyancy * dt_, 0};
+        p.velocity = p.velocity * damp + Vec3{0, p.lift * dt_, 0};
         p.position += p.velocity * dt_;
     }
 }
@@ -97,6 +101,6 @@ void ParticleField::sprites(std::vector<ParticleSprite>& out) const {
         float t = p.age / p.lifetime;
         Color c = p.color;
         c.a *= (1 - t) * (1 - t);
-        out.push_back({p.position, p.startSize * (1 + (kGrowth - 1) * t), c});
+        out.push_back({p.position, p.startSize * (1 + (p.growth - 1) * t), c});
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Smoke and dust: particles of every `ParticleSource` in the view, simulated on the CPU in
-// scaled game time (a paused game freezes its smoke) from a fixed pool, so a frame allocates
-// nothing. Each source emits along its node's +z at its start speed and colour.
+// Smoke, dust, mud and spray: particles of every `ParticleSource` in the view and those the
+// wheels throw, simulated on the CPU in scaled game time (a paused game freezes its smoke) from
+// a fixed pool, so a frame allocates nothing. Each source emits along its node's +z at its start
+// speed and colour; smoke rises and spreads, thrown mud and water fall back to the ground.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,19 @@ struct Particle {
     Color color;
     float age = 0, lifetime = 0;  ///< s
     float startSize = 0;          ///< m
+    float lift = 0;               ///< m/s² upward; below 0 it falls
+    float growth = 1;             ///< size at the end of life ÷ start size
+    float floor = 0;              ///< m: a falling particle that drops below it is gone
+};
+
+/// A particle thrown from a wheel: smoke-like by default (it rises and spreads).
+struct Throw {
+    Vec3 position, velocity;  ///< m, m/s
+    Color color;
+    float size = 0.3f, lifetime = 1;  ///< m, s
+    float lift = 0.8f;                ///< m/s² upward (−9.81: it falls like a clod or a drop)
+    float growth = 2;                 ///< size at the end of life ÷ start size
+    float floor = -1e9f;              ///< m, the ground it falls back onto
 };
 
 /// One particle as drawn: centre, size and colour.
@@ -41,8 +55,8 @@ public:
     void beginFrame(float dt);
     /// A source seen this frame at its node's world pose (position, forward).
     void emit(const ParticleSource& source, Vec3 position, Vec3 forward);
-    /// One particle thrown from `position` (dust off a wheel).
-    void throwOne(Vec3 position, Vec3 velocity, Color color, float size, float lifetime);
+    /// One particle thrown off a wheel (dust, mud, spray).
+    void throwOne(const Throw& t);
     /// Ages and moves every particle and forgets sources not seen this frame.
     void endFrame();
 

@@ -2,15 +2,52 @@
 
 #include <cmath>
 
+#include <string_view>
+
 #include "desktop/ParticleField.h"
 #include "platform/SceneNode.h"
+#include "platform/Surfaces.h"
 #include "platform/WheelSim.h"
 
 namespace {
-constexpr Color kDust{0.64f, 0.57f, 0.46f, 0.55f};
 constexpr float kShakeTime = 0.45f;  ///< s a landing shakes for
 constexpr float kShakeMetres = 0.12f;
+constexpr float kGravity = -9.81f;   ///< m/s²
+constexpr Color kWater{0.82f, 0.9f, 0.97f, 0.9f};
+// Sprites fade out from the middle; an opacity above 1 is cut off by the blend, so most of the
+// sprite stays opaque with a short soft rim: a clod rather than a puff.
+constexpr float kSolid = 3.0f;
+
+struct LookSpray {
+    std::string_view look;
+    SprayLook spray;
+};
+// Dust by the colour of its ground, thinner where little is loose, hanging where it was raised.
+// Clods, water and snow come off the tread: flung up, carried on with the wheel, falling back.
+constexpr LookSpray kSprays[] = {
+    {"dirt", {.color = {0.6f, 0.5f, 0.37f, 0.55f}}},
+    {"gravel", {.color = {0.66f, 0.63f, 0.57f, 0.5f}, .amount = 0.8f}},
+    {"sand", {.color = {0.86f, 0.77f, 0.57f, 0.55f}, .amount = 1.3f}},
+    {"grass", {.color = {0.52f, 0.5f, 0.36f, 0.4f}, .amount = 0.35f}},
+    {"rock", {.color = {0.6f, 0.6f, 0.58f, 0.4f}, .amount = 0.3f}},
+    {"road", {.color = {0.62f, 0.62f, 0.6f, 0.35f}, .amount = 0.2f}},
+    {"mud", {.kind = GroundSpray::Mud, .color = {0.16f, 0.1f, 0.05f, kSolid}, .amount = 3.0f, .size = 0.26f, .lifetime = 1.4f,
+             .lift = kGravity, .growth = 1.0f, .rise = 1.5f, .fling = 0.4f, .carry = 0.55f, .back = 0}},
+    {"water", {.kind = GroundSpray::Water, .color = kWater, .amount = 1.6f, .size = 0.28f, .lifetime = 1.0f, .lift = kGravity,
+               .growth = 1.7f, .rise = 1.5f, .fling = 0.3f, .carry = 0.5f, .back = 0}},
+    {"snow", {.kind = GroundSpray::Snow, .color = {0.95f, 0.97f, 1.0f, 0.8f}, .amount = 1.2f, .size = 0.4f, .lifetime = 1.2f,
+              .lift = -2.0f, .growth = 1.8f, .rise = 1.2f, .fling = 0.25f, .carry = 0.3f, .back = 0}},
+    {"ice", {.kind = GroundSpray::Snow, .color = {0.92f, 0.95f, 1.0f, 0.6f}, .amount = 0.2f, .size = 0.3f, .lifetime = 0.8f,
+             .lift = -2.0f, .growth = 1.6f, .rise = 1.0f}},
+};
 }  // namespace
+
+const SprayLook& sprayLook(const SurfaceKind* surface) {
+    if (surface)
+        for (const LookSpray& s : kSprays)
+            if (s.look == surface->look) return s.spray;
+    return kSprays[0].spray;
+}
 
 WheelEffects::WheelEffects() : marks_(kMaxMarks) {}
 
@@ -56,14 +93,13 @@ void WheelEffects::wheel(const WheelSim& w, bool player, ParticleField& dust) {
     float rolling = std::fabs(w.rpm()) * 2 * kPi / 60 * w.radius;
     float slip = std::max(std::fabs(w.forwardSlip()), std::fabs(w.sidewaysSlip()));
 
-    // Dust: more the faster the wheel rolls and the more it slips, thrown back and up.
-    float rate = std::max(rolling - kDustSpeed, 0.0f) * 1.5f + (slip > kMarkSlip ? slip * 40 : 0);
-    float count = std::min(rate * dt_, 4.0f);
-    for (int i = 0; static_cast<float>(i) < count; ++i) {
-        if (random_.unit() > count - static_cast<float>(i)) break;
-        Vec3 velocity = forward * (-0.3f * rolling * random_.unit()) + up * (0.6f + 1.2f * random_.unit()) +
-                        cross(up, forward) * random_.range(-0.8f, 0.8f);
-        dust.throwOne(contact + up * 0.1f, velocity, kDust, 0.45f + 0.3f * random_.unit(), 1.2f + random_.unit());
+    // What the ground throws up: more the faster the wheel rolls and the more it slips. In a
+    // ford the water splashes instead.
+    if (w.waterDepth() > 0) {
+        splash(w, contact, forward, rolling, dust);
+    } else {
+        float rate = std::max(rolling - kDustSpeed, 0.0f) * 1.5f + (slip > kMarkSlip ? slip * 40 : 0);
+        spray(sprayLook(w.contactSurface()), rate, contact, up, forward, rolling, dust);
     }
 
     // Skid marks: a strip laid piece by piece while the wheel slides.
@@ -83,6 +119,49 @@ void WheelEffects::wheel(const WheelSim& w, bool player, ParticleField& dust) {
     Vec3 along = (ground - t->last).normalized();
     m = {t->last, ground, cross(up, along).normalized() * (w.radius * 0.32f), 0.0f};
     t->last = ground;
+}
+
+void WheelEffects::spray(const SprayLook& look, float rate, Vec3 contact, Vec3 up, Vec3 forward, float rolling, ParticleField& field) {
+    float count = std::min(rate * look.amount * dt_, 6.0f);
+    Vec3 side = cross(up, forward);
+    for (int i = 0; static_cast<float>(i) < count; ++i) {
+        if (random_.unit() > count - static_cast<float>(i)) break;
+        Throw t;
+        t.position = contact + up * 0.1f;
+        float along = look.carry * (1 + 0.4f * random_.unit()) - look.back * random_.unit();
+        float rise = look.rise * (0.5f + 0.5f * random_.unit()) + look.fling * rolling * random_.unit();
+        t.velocity = forward * (along * rolling) + up * rise + side * random_.range(-0.8f, 0.8f);
+        t.color = look.color;
+        t.size = look.size * (0.9f + 0.6f * random_.unit());
+        t.lifetime = look.lifetime * (0.8f + 0.7f * random_.unit());
+        t.lift = look.lift;
+        t.growth = look.growth;
+        t.floor = look.lift < 0 ? contact.y - 0.05f : -1e9f;
+        field.throwOne(t);
+    }
+}
+
+void WheelEffects::splash(const WheelSim& w, Vec3 contact, Vec3 forward, float speed, ParticleField& field) {
+    if (speed < kSplashSpeed) return;
+    // Sheets of water thrown out to both sides and ahead, more the faster and the deeper.
+    float count = std::min(speed * 10 * std::min(w.waterDepth() / 0.2f, 1.5f) * dt_, 8.0f);
+    Vec3 surface = contact + Vec3::up() * w.waterDepth();
+    Vec3 side = cross(Vec3::up(), forward);
+    for (int i = 0; static_cast<float>(i) < count; ++i) {
+        if (random_.unit() > count - static_cast<float>(i)) break;
+        Throw t;
+        t.position = surface;
+        float out = random_.unit() < 0.5f ? -1.0f : 1.0f;
+        t.velocity = side * (out * (1 + 0.25f * speed * random_.unit())) + Vec3::up() * (1.5f + 0.3f * speed * random_.unit()) +
+                     forward * (0.4f * speed * random_.unit());
+        t.color = kWater;
+        t.size = 0.3f + 0.25f * random_.unit();
+        t.lifetime = 0.8f + 0.4f * random_.unit();
+        t.lift = kGravity;
+        t.growth = 1.8f;
+        t.floor = surface.y - 0.05f;
+        field.throwOne(t);
+    }
 }
 
 void WheelEffects::endFrame() {

@@ -71,6 +71,11 @@ public:
     /// The mapped surface under the tyre in the last step; nullptr off a surface map.
     const SurfaceKind* contactSurface() const { return contactSurface_; }
 
+    /// m of water over the contact patch where the wheel stands in a ford (the ford sets it each
+    /// step); 0 on dry ground. For looks only: the splashes read it, the wheel model does not.
+    float waterDepth() const { return waterDepth_; }
+    void setWaterDepth(float metres) { waterDepth_ = metres; }
+
     /// Sets the spin in rad/s, as when the vehicle is set down or launched.
     void setSpin(float radPerSecond) { angularVelocity_ = radPerSecond; }
 
@@ -96,5 +101,6 @@ private:
     Vec3 contactPoint_{}, contactNormal_{};
     float forwardSlip_ = 0.0f, sidewaysSlip_ = 0.0f;
     const SurfaceKind* contactSurface_ = nullptr;
+    float waterDepth_ = 0.0f;
     bool checked_ = false;  ///< parameters were checked on the first enable
 };

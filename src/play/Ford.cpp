@@ -28,15 +28,20 @@ void Ford::onPhysicsStep() {
     CarController* car = car_.get();
     depth_ = 0;
     if (!car) return;
-    // The mean depth over the wheels in the water, and how many of them are.
+    // The mean depth over the wheels in the water, and how many of them are. Each wheel is told
+    // the water over it for the splashes; one this ford wetted and let go is dry again.
     float sum = 0;
     int wheels = 0, wet = 0;
     for (AxleInfo& axle : car->axleInfos)
         for (WheelInfo* w : {&axle.leftWheel, &axle.rightWheel}) {
             WheelSim* sim = w->collider.get();
             if (!sim) continue;
-            ++wheels;
-            if (const float d = sim->isGrounded() ? waterOver(sim->contactPoint()) : -1; d >= 0) sum += d, ++wet;
+            const size_t index = static_cast<size_t>(wheels++);
+            const float d = sim->isGrounded() ? waterOver(sim->contactPoint()) : -1;
+            if (d >= 0) sum += d, ++wet;
+            if (index >= wetted_.size()) continue;
+            if (d >= 0 || wetted_[index]) sim->setWaterDepth(std::max(d, 0.0f));
+            wetted_[index] = d >= 0;
         }
     if (wet == 0) return deepFor_ = 0, void();
     depth_ = sum / float(wet);

@@ -5,6 +5,8 @@
 // vehicle's wading depth for a moment drowns the engine and fails the run as flooded. Deep lakes
 // keep their plain fail volumes.
 
+#include <array>
+
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -26,6 +28,7 @@ private:
     /// m of water over world point `p`, or a negative number when `p` is outside the box.
     float waterOver(Vec3 p) const;
     Handle<CarController> car_;
+    std::array<bool, 16> wetted_{};  ///< per wheel in axle order: stood in this ford last step
     float depth_ = 0, deepFor_ = 0;
     bool flooded_ = false;
 };

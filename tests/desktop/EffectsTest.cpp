@@ -10,6 +10,7 @@
 #include "engine/physics/WheelSimAccess.h"
 #include "platform/WheelSim.h"
 #include "platform/Feedback.h"
+#include "platform/Surfaces.h"
 
 TEST(ParticleField, EmitsAtTheSourceRateAndAgesInGameTime) {
     ParticleSource source;  // a bare component is enough: the field reads its values
@@ -184,4 +185,70 @@ TEST(WheelEffects, APlayersLandingShakesTheViewBrieflyAndOnlyWhenAsked) {
     roll(fx, dust, wheel, at, 10, 0, false, 0.1f, true);
     roll(fx, dust, wheel, at, 10, 0, true, 1.0f / 60, true);
     EXPECT_EQ(fx.shake(1).length(), 0.0f);
+}
+
+TEST(WheelEffects, EachGroundThrowsUpItsOwnSprayDustRisesClodsAndWaterFallBack) {
+    enum class Flight { Rises, Falls, Drifts };
+    struct Case {
+        const char* look;
+        GroundSpray kind;
+        Flight flight;
+    } cases[] = {{"dirt", GroundSpray::Dust, Flight::Rises},  {"sand", GroundSpray::Dust, Flight::Rises},
+                 {"mud", GroundSpray::Mud, Flight::Falls},    {"water", GroundSpray::Water, Flight::Falls},
+                 {"snow", GroundSpray::Snow, Flight::Drifts}, {"lava", GroundSpray::Dust, Flight::Rises}};
+    std::vector<ParticleSprite> sprites;
+    sprites.reserve(ParticleField::kCapacity);
+    auto highest = [&](ParticleField& field) {
+        field.sprites(sprites);
+        float y = -1e9f;
+        for (const ParticleSprite& s : sprites) y = std::max(y, s.center.y);
+        return y;
+    };
+    for (const Case& c : cases) {
+        SurfaceKind surface;
+        surface.look = c.look;
+        EXPECT_EQ(sprayLook(&surface).kind, c.kind) << c.look;
+        WheelEffects fx;
+        ParticleField field;
+        WheelSim wheel;
+        WheelSimAccess::setContactSurface(wheel, &surface);
+        Vec3 at{};
+        roll(fx, field, wheel, at, 12, 0.5f, true, 0.5f);  // spinning through it
+        ASSERT_GT(field.liveCount(), 5u) << c.look;
+        field.sprites(sprites);
+        EXPECT_EQ(sprites.front().color.r, sprayLook(&surface).color.r) << c.look;
+        roll(fx, field, wheel, at, 0, 0, false, 0.3f);
+        float early = highest(field);
+        roll(fx, field, wheel, at, 0, 0, false, 0.4f);
+        if (c.flight == Flight::Falls) {
+            EXPECT_TRUE(field.liveCount() == 0 || highest(field) < early) << c.look << " falls back";
+        } else if (c.flight == Flight::Rises) {
+            EXPECT_GT(highest(field), early) << c.look << " hangs and rises";
+        }
+    }
+    EXPECT_EQ(sprayLook(nullptr).kind, GroundSpray::Dust) << "a hand-built level's one ground is dirt";
+}
+
+TEST(WheelEffects, AWheelDrivenThroughAFordSplashesFromTheWaterSurface) {
+    struct Case {
+        float speed, depth;
+        bool splashes;
+    } cases[] = {{8, 0.3f, true}, {0.5f, 0.3f, false}, {8, 0, false}};
+    SurfaceKind road;
+    road.look = "road";
+    std::vector<ParticleSprite> sprites;
+    sprites.reserve(ParticleField::kCapacity);
+    for (const Case& c : cases) {
+        WheelEffects fx;
+        ParticleField field;
+        WheelSim wheel;
+        WheelSimAccess::setContactSurface(wheel, &road);
+        wheel.setWaterDepth(c.depth);
+        Vec3 at{};
+        roll(fx, field, wheel, at, c.speed, 0, true, 0.2f);
+        field.sprites(sprites);
+        size_t water = 0;
+        for (const ParticleSprite& s : sprites) water += s.color.b > 0.9f && s.center.y >= c.depth - 0.05f;
+        EXPECT_EQ(water > 5, c.splashes) << c.speed << " m/s, " << c.depth << " m";
+    }
 }

@@ -70,3 +70,16 @@ TEST_F(FordTest, WaterAboveTheWadingDepthFloodsTheEngineAndFailsTheRun) {
     EXPECT_EQ(component<TextLabel>("/Canvas/Fail Dialog/Reason").text, "The engine flooded: the water was too deep");
     EXPECT_TRUE(car().engineStalled);
 }
+
+TEST_F(FordTest, TheWheelsInTheWaterKnowItsDepthForTheSplashesAndDryOffWhenItGoes) {
+    startWithFord();
+    flood(0.3f);
+    frames(2);
+    std::vector<WheelSim*> wheels;
+    for (AxleInfo& axle : car().axleInfos)
+        for (WheelInfo* w : {&axle.leftWheel, &axle.rightWheel}) wheels.push_back(w->collider.get());
+    for (WheelSim* w : wheels) EXPECT_NEAR(w->waterDepth(), 0.3f, 0.1f);
+    node("/Ford").setPosition({0, -100, 0});
+    frames(2);
+    for (WheelSim* w : wheels) EXPECT_EQ(w->waterDepth(), 0.0f);
+}
