@@ -7,6 +7,6 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t kPhysicsVersion = 4;
+inline constexpr uint32_t kPhysicsVersion = 5;
 /// State hash after the scripted golden drive (replay/GoldenDrive.h) on this physics.
 inline constexpr uint64_t kGoldenHash = 0x27e562d1cbb62e96ull;
