@@ -2,9 +2,9 @@
 # Takes the documentation's pictures of the world with the game's own capture
 # (`offroad --seconds S --screenshot FILE`) in a 1280×720 window on a private Xvfb:
 # the main menu and the level selection, every level from its start, the garage, each vehicle
-# on the garage's stage, and a vehicle sliding through a bend with its dust and skid marks.
-# Clicks and keys go in by xdotool; ImageMagick makes the pictures small (half size, 256
-# colours; the vehicles cropped; the menus and the close-up at full size).
+# on the garage's stage with its stats, and a vehicle sliding on a mud road with its clods and
+# skid marks. Clicks and keys go in by xdotool; ImageMagick makes the pictures small (half size,
+# 256 colours; the vehicles cropped; the menus, the garage and the close-up at full size).
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]    (defaults: build, docs/screenshots)
 set -euo pipefail
@@ -77,17 +77,17 @@ for n in $(seq 1 10); do
 done
 
 capture BusSelection "$work/garage.png" 5
-small "$work/garage.png" "$out/garage.png"
-# Each vehicle on the stage: the garage opens on the first, the right arrow steps on.
+convert "$work/garage.png" -dither FloydSteinberg -colors 256 "PNG8:$out/garage.png"  # full size: the stats stay readable
+# Each vehicle on the stage beside its stat bars: the garage opens on the first, the right arrow steps on.
 for n in $(seq 1 8); do
   steps=()
   for _ in $(seq 2 "$n"); do steps+=(click 1093 620); done
   capture BusSelection "$work/vehicle.png" $((5 + n)) "${steps[@]}"
-  convert "$work/vehicle.png" -crop 560x330+360+120 +repage -resize 75% -dither FloydSteinberg -colors 256 "PNG8:$out/garage_vehicle$n.png"
+  convert "$work/vehicle.png" -crop 860x330+155+120 +repage -resize 75% -dither FloydSteinberg -colors 256 "PNG8:$out/garage_vehicle$n.png"
 done
 
-# A close look: the 4X4 Jeep flat out into a bend, sliding on the track.
-store SelectedBus=1 CurrentLevel=2
-capture Level2 "$work/drive.png" 11 ok hold Up wait 5 hold Right
+# A close look: the 4X4 Jeep on Level 6's mud road, flinging clods and sliding into a turn.
+store SelectedBus=1 CurrentLevel=6
+capture Level6 "$work/drive.png" 9 ok hold Up wait 3 hold Right
 convert "$work/drive.png" -dither FloydSteinberg -colors 256 "PNG8:$out/driving_closeup.png"
 echo "screenshots: written to $out"
