@@ -53,7 +53,9 @@ void GatePointer::onAfterFrame() {
     if (!place) return;
     if (UiRect* rect = shown->getComponent<UiRect>()) {
         UiBox canvas = UiCanvas::canvasBox();
-        rect->position = {place->at.x * canvas.size().x * 0.5f, place->at.y * canvas.size().y * 0.5f};
+        // Kept to the middle band of the screen, clear of the HUD along the top and bottom edges.
+        float rise = std::clamp(place->at.y, -kMaxRise, kMaxRise);
+        rect->position = {place->at.x * canvas.size().x * 0.5f, rise * canvas.size().y * 0.5f};
     }
     shown->setLocalRotation(Quat::euler({0, 0, place->degrees}));
     if (ImageWidget* tint = arrow.get()) tint->color = signalColours(services().input->colourBlindSafe()).arrow;

@@ -32,6 +32,7 @@ public:
 
     static constexpr float kInset = 0.12f;      ///< share of the half screen: the pointer's room at the edge
     static constexpr float kGateHeight = 2.0f;  ///< m above a checkpoint's origin that it points at
+    static constexpr float kMaxRise = 0.5f;     ///< share of the half screen the pointer may stand above or below the middle
 
     void onAfterFrame() override;
 };

@@ -69,4 +69,9 @@ TEST_F(GatePointerLevel, PointsTheWayToACheckpointBehindTheCameraInTheSignalColo
     put({12, 0, -30});
     EXPECT_GT(rect.canvasPosition().x, UiCanvas::canvasBox().size().x * 0.9f) << "at the right edge";
     EXPECT_EQ(tint.b, signalColours(true).arrow.b);
+
+    put({0, 60, 10});  // high above: pointing up, but kept off the HUD along the top
+    ASSERT_TRUE(pointer.activeInHierarchy());
+    EXPECT_NEAR(pointer.localEulerAngles().z, 90, 1);
+    EXPECT_LE(rect.position.y, GatePointer::kMaxRise * UiCanvas::canvasBox().size().y * 0.5f + 0.01f);
 }
