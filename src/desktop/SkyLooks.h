@@ -11,7 +11,7 @@
 
 /// The sun and sky the scene is lit by.
 struct Lighting {
-    Vec3 sunDirection = Vec3{0.4f, -0.55f, 0.75f}.normalized();  ///< the way the light travels; 30° up
+    Vec3 sunDirection = Vec3{0.4f, -0.55f, 0.75f}.normalized();  ///< the way the light travels; 33° up
     Color sunColor{1.0f, 0.95f, 0.85f};
     Color skyAmbient{0.45f, 0.52f, 0.62f};
     Color groundAmbient{0.30f, 0.27f, 0.22f};

@@ -105,6 +105,25 @@ TEST_P(LevelLooks, TheFirstFrameHasSkyGroundVehicleAndHudInTheirPlaces) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelLooks, ::testing::Range(1, 11));
 
+TEST_F(LooksTest, ALevelWithItsOwnWeatherIsSeenInIt) {
+    // The summit's overcast: a bright grey sky, where a fair day's is plainly blue.
+    ASSERT_TRUE(startLevel(10));
+    game->runtime().clock().setTimeScale(0);
+    frames(3);
+    Screenshot shot = shoot();
+    int w = shot.width, h = shot.height;
+    double blueOverRed = 0, brightness = 0;
+    int n = 0;
+    for (int y = h * 17 / 100; y < h * 24 / 100; ++y)
+        for (int x = w * 3 / 10; x < w * 19 / 20; ++x, ++n) {
+            const uint8_t* p = &shot.rgb[static_cast<size_t>((y * w + x) * 3)];
+            blueOverRed += p[2] - p[0];
+            brightness += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    EXPECT_LT(blueOverRed / n, 50) << "grey, not the fair day's blue";
+    EXPECT_GT(brightness / n, 150) << "a bright overcast, not a dark one";
+}
+
 TEST_F(LooksTest, ABadModelFileIsRefusedInOneLineAndItsStandInIsDrawn) {
     // A scene of three models: a sound one, one whose file is not glTF, and a node the sound
     // file lacks. The two faulty ones stand in as red and blue boxes.
