@@ -64,7 +64,7 @@ small() { convert "$1" -resize 50% -dither FloydSteinberg -colors 256 "PNG8:$2";
 # hills, and the level cards part way through (best times, medals, completed marks, locks).
 store AlreadyRated=1 SelectedBus=1 totalLevels=5 BestTimeLevel1Bus1=24500 BestTimeLevel2Bus1=27800 \
       BestTimeLevel3Bus1=52400 BestTimeLevel4Bus1=61200
-capture MainMenu "$work/menu.png" 6
+capture MainMenu "$work/menu.png" 4  # the first backdrop, the vehicle turned side on
 convert "$work/menu.png" -dither FloydSteinberg -colors 256 "PNG8:$out/main_menu.png"
 capture LevelSelection "$work/levels.png" 5
 convert "$work/levels.png" -dither FloydSteinberg -colors 256 "PNG8:$out/level_select.png"
