@@ -72,6 +72,30 @@ def table(results, skills):
     return "\n".join(lines)
 
 
+def ending(kind, what):
+    """How a run that did not finish ended, in a few words."""
+    if kind == "timeout":
+        return "stuck"
+    return re.sub(r"^(The vehicle |Wrecked: )", "", what) or "failed"
+
+
+def causes(results, skills):
+    """Per level and skill, how the runs that did not finish ended: "rolled over 3, stuck 1"."""
+    lower = [s for s in skills if s < 1]
+    lines = ["| level | " + " | ".join(f"skill {s:g}: not finished" for s in lower) + " |",
+             "|---|" + "---|" * len(lower)]
+    for l in LEVELS:
+        cells = []
+        for s in lower:
+            counts = {}
+            for k, (kind, what) in results.items():
+                if k[0] == l and k[2] == s and kind != "finish":
+                    counts[ending(kind, what)] = counts.get(ending(kind, what), 0) + 1
+            cells.append(", ".join(f"{e} {n}" for e, n in sorted(counts.items(), key=lambda c: -c[1])) or "-")
+        lines.append(f"| {l} | " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
 def failures(results):
     lines = []
     for (l, v, s, seed), (kind, what) in sorted(results.items()):
@@ -82,12 +106,16 @@ def failures(results):
 
 def par_times(results):
     """Per level: gold is the fastest vehicle's full-skill time, silver the slowest's, bronze a
-    quarter more than that; whole seconds, rounded up, so the autopilot itself earns gold."""
+    quarter more than that; whole seconds, rounded up, so the autopilot itself earns gold. A
+    vehicle whose full-skill run did not finish is left out, and said so."""
     levels = []
     for l in LEVELS:
         times = [t for (lv, _, s, _), (kind, t) in results.items() if lv == l and s >= 1 and kind == "finish"]
+        if not times:
+            sys.exit(f"difficulty: Level{l}: no full-skill run finished, so it has no par times")
         if len(times) != len(VEHICLES):
-            sys.exit(f"difficulty: Level{l}: {len(VEHICLES) - len(times)} full-skill runs did not finish, no par times")
+            print(f"difficulty: Level{l}: {len(VEHICLES) - len(times)} full-skill runs did not finish; "
+                  "its par times come from the others", file=sys.stderr)
         gold, silver = math.ceil(min(times)), math.ceil(max(times))
         levels.append({"level": l, "gold": gold, "silver": max(silver, gold + 1),
                        "bronze": max(math.ceil(max(times) * 1.25), gold + 2)})
@@ -130,6 +158,9 @@ def main():
         sys.exit("difficulty: --skills need numbers from 0 to 1, --seeds at least 1")
     results = measure(sim, skills, a.seeds, max(1, min(a.jobs, MAX_JOBS)))
     text = table(results, skills)
+    if any(s < 1 for s in skills):
+        text += ("\n\nHow the runs that did not finish ended (\"stuck\": neither finish nor fail within 400 s):\n\n"
+                 + causes(results, skills))
     print(text)
     print("\n".join(failures(results)) or "every run finished")
     if a.write:
