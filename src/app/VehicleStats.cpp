@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/PhysicsBody.h"
 #include "platform/Scene.h"
 #include "platform/WheelSim.h"
@@ -167,7 +168,9 @@ bool VehicleProving::start(const std::string& prefab, const Ground& g) {
     GameOptions options;
     options.assetsDir = workDir_ / "assets";
     options.dataDir = workDir_ / "data";
+    const LogLevel callersLevel = logging::minLevel();
     game_ = Game::create(options, error_);
+    logging::setMinLevel(callersLevel);  // a game sets the level for its player; the proving ground keeps its caller's
     if (!game_) return false;
     error_ = game_->runtime().loadSceneNow("Proving");
     if (error_.empty() && !car()) error_ = prefab + ": the prefab has no CarController";

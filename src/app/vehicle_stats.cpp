@@ -1,6 +1,6 @@
 // offroad-vehicle-stats: measures every garage vehicle headless on real physics and prints a
 // Markdown table, or with --json an array of one object per vehicle in garage order. Usage:
-//   offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] [--assets DIR]
+//   offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] [--assets DIR] [--help]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,7 @@ struct Options {
     float seconds = 90;      ///< s of the flat-out run
     float resolution = 0.5f; ///< degrees, of the slope searches
     bool json = false;
+    bool help = false;
     std::string only;        ///< one prefab, or all
     std::string assets;
 };
@@ -42,6 +43,14 @@ bool parse(int argc, char** argv, Options& o) {
             o.json = true;
             continue;
         }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg != "--seconds" && arg != "--resolution" && arg != "--vehicle" && arg != "--assets") {
+            std::fprintf(stderr, "offroad-vehicle-stats: unknown option '%s'\n", arg.c_str());
+            return false;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "offroad-vehicle-stats: option '%s' needs a value\n", arg.c_str());
             return false;
@@ -51,8 +60,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (arg == "--seconds") ok = positive(value, o.seconds);
         else if (arg == "--resolution") ok = positive(value, o.resolution);
         else if (arg == "--vehicle") o.only = value;
-        else if (arg == "--assets") o.assets = value;
-        else ok = false;
+        else o.assets = value;
         if (!ok) {
             std::fprintf(stderr, "offroad-vehicle-stats: bad option '%s %s'\n", arg.c_str(), value.c_str());
             return false;
@@ -118,10 +126,15 @@ void printRow(int number, const Json& r) {
 
 int main(int argc, char** argv) {
     Options o;
+    const char* usage = "usage: offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] "
+                        "[--assets DIR] [--help]\n";
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] "
-                             "[--assets DIR]\n");
+        std::fputs(usage, stderr);
         return 2;
+    }
+    if (o.help) {
+        std::fputs(usage, stdout);
+        return 0;
     }
     // The proving ground has no on-screen controls; their missing references are no news here.
     logging::setMinLevel(LogLevel::Error);
