@@ -29,6 +29,7 @@
 
 #include <SDL.h>
 
+#include "TestDriver.h"
 #include "XvfbDisplay.h"
 #include "app/GameSetup.h"
 #include "desktop/DesktopGame.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     std::filesystem::path assets;
     BenchGame b;
     b.scene = pickScene(argc, argv, assets);
+    registerTestDrivers();  // the window tests' "Drive" scene
     GameOptions options;
     options.assetsDir = assets;
     options.dataDir = home / "data";

@@ -10,7 +10,7 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/AllocationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/AnimatorTest.cpp
 )
-target_include_directories(core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/docs/examples)
 target_compile_definitions(core_tests PRIVATE OFFROAD_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/docs/examples")
 target_link_libraries(core_tests PRIVATE offroad_counting_allocator offroad_core offroad_warnings GTest::gtest_main)
 gtest_discover_tests(core_tests)

@@ -1,6 +1,7 @@
 #pragma once
 // The smallest useful component: turns its node about the vertical axis.
-// Copy this pair when you add a behaviour; register nothing by hand (OFFROAD_REFLECT does).
+// Copy this pair when you add a behaviour, and add its row to your folder's table of
+// components (registerPlayComponents() in src/play/PlayComponents.cpp, for one).
 
 #include "platform/Component.h"
 

@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "frontend/FrontendComponents.h"
 #include "frontend/ProgressKeys.h"
 #include "frontend/ScreenComponent.h"
 #include "platform/Log.h"
@@ -8,13 +9,17 @@
 #include <string_view>
 
 #include "app/UiScriptActions.h"
+#include "camera/CameraComponents.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/ui/UiSystem.h"
+#include "play/PlayComponents.h"
 #include "replay/GhostRace.h"
+#include "replay/ReplayComponents.h"
 #include "replay/RunRecorder.h"
+#include "vehicle/VehicleComponents.h"
 
 std::filesystem::path defaultAssetsDir() {
     if (const char* env = std::getenv("OFFROAD_ASSETS"); env && *env) return env;
@@ -47,6 +52,14 @@ void storeLevelOfScene(SettingsStore& store, std::string_view scene) {
         if (scene == levelSceneName(level)) store.setInt(kCurrentLevel, level);
 }
 
+void registerGameComponents() {
+    registerVehicleComponents();
+    registerPlayComponents();
+    registerCameraComponents();
+    registerFrontendComponents();
+    registerReplayComponents();
+}
+
 /// Adds the systems and services every game has (physics, UI, adverts) once they exist.
 void wireGameServices(Game& game, const GameOptions& options) {
     game.runtime().services().physics = &game.addSystem<PhysicsWorld>();
@@ -60,6 +73,7 @@ void wireGameServices(Game& game, const GameOptions& options) {
 
 std::unique_ptr<Game> Game::create(const GameOptions& options, std::string& error) {
     std::unique_ptr<Game> game(new Game());
+    registerGameComponents();
     logging::setMinLevel(options.debugLog ? LogLevel::Debug : LogLevel::Info);
     game->dataDir_ = defaultDataDir(options.dataDir);
     if (game->dataDir_.empty()) {

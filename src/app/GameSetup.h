@@ -59,6 +59,11 @@ private:
     friend void wireGameServices(Game&, const GameOptions&);
 };
 
+/// Puts the game folders' components in the registry scene files create components from; the
+/// engine's come with the runtime and the systems that use them (physics, UI). Game::create
+/// calls it; a test that loads shipped scenes on a bare runtime calls it too.
+void registerGameComponents();
+
 /// Reads at argv[i] one of the options every program of the game takes (--data-dir DIR,
 /// --assets DIR, --touch) into `options`, moving `i` past its value. Returns false when
 /// argv[i] is none of them; `missingValue` is set when one lacks its value.

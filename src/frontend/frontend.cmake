@@ -1,5 +1,6 @@
 # The front-end screens: garage, vehicle screens, level selection, main menu and settings.
-add_library(offroad_frontend OBJECT
+add_library(offroad_frontend STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FrontendComponents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenComponent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneLink.cpp
@@ -20,4 +21,4 @@ add_library(offroad_frontend OBJECT
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectScript.cpp
 )
 target_link_libraries(offroad_frontend PUBLIC offroad_platform offroad_game_headers offroad_progress
-                      INTERFACE $<LINK_ONLY:offroad_core> PRIVATE offroad_warnings)
+                      INTERFACE $<LINK_ONLY:offroad_ui> $<LINK_ONLY:offroad_core> PRIVATE offroad_warnings)

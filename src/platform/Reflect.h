@@ -7,6 +7,8 @@
 //   }
 //   OFFROAD_REFLECT(GameplayScript)
 //
+// and one row in its folder's table: registerComponent<GameplayScript>().
+//
 // Scene files are read strictly, by the engine (engine/core/FieldCodecs): a float field takes a
 // finite number, an int field an integer, a reference a node path ("/Top/Child" from the scene
 // root, "Child/Grandchild" or "../Sibling" from the component's node). Records (plain structs
@@ -191,12 +193,11 @@ template <class T> const TypeInfo& typeInfoOf() {
     return info;
 }
 
+/// Puts a component class in the registry scene files create components from. Each library
+/// lists its classes in one table (registerPlayComponents() in src/play/PlayComponents.cpp),
+/// called by what brings the library into a game: the Runtime, a system, or Game::create.
 template <class T> void registerComponent() { ComponentRegistry::instance().add(typeInfoOf<T>()); }
 
-/// Defines the type's reflection accessor and registers it at start-up. Game folders are
-/// CMake OBJECT libraries, so no registration is dropped by the linker.
-#define OFFROAD_REFLECT(Type)                                                    \
-    const TypeInfo& Type::typeInfo() const { return typeInfoOf<Type>(); }      \
-    namespace {                                                                \
-    [[maybe_unused]] const bool kRegistered##Type = (registerComponent<Type>(), true); \
-    }
+/// Defines the type's reflection accessor; its library's table registers it.
+#define OFFROAD_REFLECT(Type) \
+    const TypeInfo& Type::typeInfo() const { return typeInfoOf<Type>(); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "desktop/AdOverlay.h"
 #include "desktop/ClearSpot.h"
 #include "desktop/DesktopGame.h"
@@ -19,6 +20,7 @@
 #include "desktop/TextLayout.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Scene.h"
 #include "platform/SceneNode.h"
@@ -28,6 +30,8 @@
 namespace {
 struct ShippedScreen {
     explicit ShippedScreen(const std::string& name) : library(OFFROAD_SHIPPED_ASSETS), runtime(library, store) {
+        registerGameComponents();
+        registerPhysicsComponents();  // the garage's vehicles stand still without a physics world
         EXPECT_EQ(library.loadIndex(), "");
         runtime.addSystem(ui);
         EXPECT_EQ(runtime.loadSceneNow(name), "");

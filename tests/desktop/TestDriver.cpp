@@ -48,3 +48,8 @@ void TestFollowCamera::onAfterFrame() {
     node().setPosition(at - t->forward() * distance + Vec3::up() * height);
     node().lookAt(at + Vec3::up() * 1.2f);
 }
+
+void registerTestDrivers() {
+    registerComponent<TestDriver>();
+    registerComponent<TestFollowCamera>();
+}

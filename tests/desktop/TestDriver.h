@@ -9,6 +9,9 @@
 class SceneNode;
 class TextLabel;
 
+/// Registers both for the window tests' scenes.
+void registerTestDrivers();
+
 class TestDriver : public Component {
     OFFROAD_COMPONENT(TestDriver)
 public:

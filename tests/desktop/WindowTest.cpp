@@ -75,6 +75,7 @@ TEST_F(DesktopTest, MainMenuShowsItsPicturesAndTexts) {
 }
 
 TEST_F(DesktopTest, DrivingByKeysMovesTheVehicleOnScreen) {
+    registerTestDrivers();
     start("Drive");
     frames(10);
     SceneNode& car = *scene().find("Car");
@@ -111,6 +112,7 @@ TEST_F(DesktopTest, DrivingByKeysMovesTheVehicleOnScreen) {
 TEST_F(DesktopTest, TouchModeWorksTheOnScreenControlsAndEmulatesTilt) {
     DesktopOptions touch;
     touch.touch = true;
+    registerTestDrivers();
     start("Drive", touch);
     frames(3);
     InputState& input = game->runtime().input();
@@ -168,6 +170,7 @@ TEST_F(DesktopTest, TheFirstLevelIsDrivenByKeys) {
 // A house advert covers the game, counts down, and its skip button ends it as skipped; clicks
 // on it never reach the game's buttons below.
 TEST_F(DesktopTest, AdvertsShowOverTheGameAndTheirSkipButtonWorks) {
+    registerTestDrivers();
     start("Drive");
     LocalAdService& ads = *dynamic_cast<LocalAdService*>(game->runtime().services().ads);
     LocalAdSettings quick = ads.settings();
@@ -261,6 +264,7 @@ TEST_F(DesktopTest, TheLevelCardsShowBestTimesAndWhatUnlocksThem) {
 // heap. Only C++ allocations are counted: the C libraries below (Mesa, SDL, OpenAL) keep their
 // own. The HUD is drawn too.
 TEST_F(DesktopTest, FramesAllocateNothingOnceRunning) {
+    registerTestDrivers();
     start("Drive");
     key(SDL_SCANCODE_UP, true);
     frames(90);  // smoke and voices reach their steady state

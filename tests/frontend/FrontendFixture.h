@@ -15,12 +15,14 @@
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/store/StoreTestSupport.h"
 #include "engine/ui/UiSystem.h"
+#include "frontend/FrontendComponents.h"
 #include "platform/Scene.h"
 #include "platform/SceneNode.h"
 
 class FrontendTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerFrontendComponents();
         writeFrontEndAssets(assets.path());
         LocalAdSettings settings;
         settings.loadSeconds = 0.5f;

@@ -1,6 +1,8 @@
 // Stand-in for the physics layer in the drive-train logic tests: a body keeps the velocity
 // the test gives it and a wheel keeps the state the test gives it, so each rule of the drive
 // train can be checked on exact inputs. Driving tests use the real physics layer.
+#include "PhysicsStandIn.h"
+
 #include "platform/HitchJoint.h"
 #include "platform/Math.h"
 #include "platform/PhysicsBody.h"
@@ -65,3 +67,9 @@ SceneNode* HitchJoint::connectedNode() const {
 }
 void HitchJoint::onEnable() {}
 void HitchJoint::onDisable() {}
+
+void registerPhysicsStandIns() {
+    registerComponent<PhysicsBody>();
+    registerComponent<WheelSim>();
+    registerComponent<HitchJoint>();
+}

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "PhysicsStandIn.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/WheelSimAccess.h"
 #include "platform/PhysicsBody.h"
@@ -15,11 +16,16 @@
 #include "support/MemoryStore.h"
 #include "support/TempAssets.h"
 #include "vehicle/CarController.h"
+#include "vehicle/VehicleComponents.h"
 
 class VehicleLogicTest : public ::testing::Test {
 protected:
     using Json = nlohmann::json;
 
+    void SetUp() override {
+        registerVehicleComponents();
+        registerPhysicsStandIns();
+    }
     void TearDown() override {
         CarController::isButtons = CarController::isSteer = CarController::isTilt = false;
     }

@@ -18,7 +18,7 @@ Runtime::Runtime(AssetLibrary& assets, SettingsStore& store) : assets_(assets), 
     services_.app = this;
     services_.resources = &assets_;
     services_.scheduler = &scheduler_;
-    registerPlatformComponents();  // also keeps them linked from the static library
+    registerPlatformComponents();  // the runtime's own, for scene files
 }
 
 Runtime::~Runtime() {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/SettingsLink.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
-#include "platform/Reflect.h"
 #include "platform/Scene.h"
 #include "platform/SceneNode.h"
 #include "platform/UiButton.h"
@@ -16,14 +15,7 @@
 
 using namespace uitree;
 
-UiSystem::UiSystem() {
-    registerComponent<UiCanvas>();
-    registerComponent<UiRect>();
-    registerComponent<UiButton>();
-    registerComponent<UiScrollView>();
-    registerComponent<UiPointerEvents>();
-    registerComponent<SettingsLink>();
-}
+UiSystem::UiSystem() { registerUiComponents(); }
 
 void UiSystem::reset() {
     press_ = Press{};

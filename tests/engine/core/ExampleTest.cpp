@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "RuntimeFixture.h"
+#include "Spinner.h"
 #include "platform/SceneNode.h"
 
 TEST_F(RuntimeTest, TheDocumentedExampleSceneTurnsItsBoxAtItsRate) {
+    registerComponent<Spinner>();  // a game folder's table does this in the game
     std::ifstream file(OFFROAD_EXAMPLES_DIR "/spinner_scene.json");
     std::stringstream text;
     text << file.rdbuf();

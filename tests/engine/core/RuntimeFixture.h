@@ -7,12 +7,16 @@
 
 #include "RecorderComponent.h"
 #include "engine/core/Runtime.h"
+#include "platform/Reflect.h"
 #include "support/MemoryStore.h"
 #include "support/TempAssets.h"
 
 class RuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override { Recorder::log().clear(); }
+    void SetUp() override {
+        registerComponent<Recorder>();
+        Recorder::log().clear();
+    }
 
     /// Loads `json` as the scene "Test"; fails the test on a load error.
     Scene& load(const std::string& json) {

@@ -48,6 +48,7 @@ const char* kTerrain = R"({"name": "Terrain", "components": [{"type": "Heightfie
 }
 
 TEST_F(WheelTest, ThousandStepsOfDrivingThroughTriggersAndContactsAllocateNothing) {
+    registerComponent<RayProbe>();
     RigSpec s = jeepRig();
     s.position = {0, 8, 0};
     loadRig(s, kTerrain, R"(, {"name": "Gate", "position": [0, 3, 7], "components": [
@@ -70,6 +71,7 @@ TEST_F(WheelTest, ThousandStepsOfDrivingThroughTriggersAndContactsAllocateNothin
 }
 
 TEST_F(WheelTest, SteadyDrivingOnTerrainMakesBulletAllocateNothingEither) {
+    registerComponent<RayProbe>();
     RigSpec s = jeepRig();
     s.position = {0, 8, 0};
     loadRig(s, kTerrain, R"(, {"name": "Probe", "position": [0, 20, 0], "components": [{"type": "RayProbe"}]})");

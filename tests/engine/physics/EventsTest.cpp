@@ -3,6 +3,7 @@
 #include "EventRecorder.h"
 #include "PhysicsFixture.h"
 #include "platform/PhysicsBody.h"
+#include "platform/Reflect.h"
 
 #include <algorithm>
 
@@ -19,7 +20,12 @@ Events sorted(Events e) {
 }
 }  // namespace
 
-TEST_F(PhysicsTest, BallFallingThroughAVolumeEntersAndLeavesItThenHitsTheFloor) {
+class EventsTest : public PhysicsTest {
+protected:
+    void SetUp() override { registerComponent<EventRecorder>(); }
+};
+
+TEST_F(EventsTest, BallFallingThroughAVolumeEntersAndLeavesItThenHitsTheFloor) {
     load(std::string(R"({"nodes": [)") + floorJson() + "," + kZone + "," + kBall + "]}");
     steps(150);
     EXPECT_EQ(get<EventRecorder>("Zone").events, (Events{"enter Ball", "leave Ball"}));
@@ -28,7 +34,7 @@ TEST_F(PhysicsTest, BallFallingThroughAVolumeEntersAndLeavesItThenHitsTheFloor) 
     EXPECT_NEAR(get<EventRecorder>("Ball").lastContactSpeed, std::sqrt(2 * 9.81f * 7.75f), 0.5f);
 }
 
-TEST_F(PhysicsTest, EachColliderOfABodyEntersOnItsOwnAndTheBodyNodeHearsOfEach) {
+TEST_F(EventsTest, EachColliderOfABodyEntersOnItsOwnAndTheBodyNodeHearsOfEach) {
     // A kinematic body moved by code through a gate: both of its colliders pass.
     load(std::string(R"({"nodes": [
       {"name": "Gate", "position": [0, 1, 5], "components": [
@@ -46,7 +52,7 @@ TEST_F(PhysicsTest, EachColliderOfABodyEntersOnItsOwnAndTheBodyNodeHearsOfEach) 
     EXPECT_EQ(get<EventRecorder>("Car").events, (Events{"enter Gate", "enter Gate", "leave Gate", "leave Gate"}));
 }
 
-TEST_F(PhysicsTest, ATriggerOnAMovingBodyEntersStaticGround) {
+TEST_F(EventsTest, ATriggerOnAMovingBodyEntersStaticGround) {
     load(R"({"nodes": [
       {"name": "Floor", "tag": "Ground", "position": [0, -0.5, 0], "components": [
         {"type": "BoxCollider", "size": [50, 1, 50]}, {"type": "EventRecorder"}]},
@@ -62,7 +68,7 @@ TEST_F(PhysicsTest, ATriggerOnAMovingBodyEntersStaticGround) {
     EXPECT_EQ(sorted(get<EventRecorder>("Probe").events), (Events{"contact Floor", "enter Floor"}));
 }
 
-TEST_F(PhysicsTest, RestingContactBeginsOnceAndTwoStaticVolumesNeverMeet) {
+TEST_F(EventsTest, RestingContactBeginsOnceAndTwoStaticVolumesNeverMeet) {
     load(std::string(R"({"nodes": [)") + floorJson() + R"(,
       {"name": "Hurdle", "tag": "hurdle", "components": [{"type": "BoxCollider", "size": [2, 1, 2]}, {"type": "EventRecorder"}]},
       {"name": "Box", "position": [0, 3, 0], "components": [{"type": "PhysicsBody", "mass": 10}, {"type": "BoxCollider"}]},
@@ -72,7 +78,7 @@ TEST_F(PhysicsTest, RestingContactBeginsOnceAndTwoStaticVolumesNeverMeet) {
     EXPECT_EQ(get<EventRecorder>("Fog").events, (Events{"enter Box"}));  // not the floor nor the hurdle
 }
 
-TEST_F(PhysicsTest, NodesThatLeaveTheWorldInsideAVolumeLeaveItSilently) {
+TEST_F(EventsTest, NodesThatLeaveTheWorldInsideAVolumeLeaveItSilently) {
     load(std::string(R"({"nodes": [)") + floorJson() + R"(,
       {"name": "Room", "components": [{"type": "BoxCollider", "size": [10, 10, 10], "isTrigger": true}, {"type": "EventRecorder"}]},
       {"name": "A", "position": [-2, 1, 0], "components": [{"type": "PhysicsBody"}, {"type": "BoxCollider"}]},
@@ -90,7 +96,7 @@ TEST_F(PhysicsTest, NodesThatLeaveTheWorldInsideAVolumeLeaveItSilently) {
     EXPECT_EQ(room.events, (Events{"enter A"}));
 }
 
-TEST_F(PhysicsTest, AVolumeThatRemovesItselfOnEntryIsGoneForTheNextBody) {
+TEST_F(EventsTest, AVolumeThatRemovesItselfOnEntryIsGoneForTheNextBody) {
     load(std::string(R"({"nodes": [)") + floorJson() + R"(,
       {"name": "Checkpoint", "position": [0, 5, 0], "components": [
         {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}, {"type": "EventRecorder", "destroyOnEnter": true}]},

@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Reflect.h"
 #include "platform/SceneNode.h"
 #include "support/MemoryStore.h"
 #include "support/TempAssets.h"
@@ -31,7 +32,10 @@ public:
 
 class UiTest : public ::testing::Test {
 protected:
-    void SetUp() override { CallLog::calls().clear(); }
+    void SetUp() override {
+        registerComponent<CallLog>();
+        CallLog::calls().clear();
+    }
 
     Scene& load(const std::string& json) {
         assets.scene("Test" + std::to_string(++count), json);

@@ -1,0 +1,3 @@
+#pragma once
+/// Puts the vehicle components in the registry scene files create components from.
+void registerVehicleComponents();
