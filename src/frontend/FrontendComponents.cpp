@@ -2,6 +2,7 @@
 
 #include "frontend/BusSelectionScriptNew.h"
 #include "frontend/EnvironmentHandler.h"
+#include "frontend/GarageStatBars.h"
 #include "frontend/HorizontalScrollSnapTest.h"
 #include "frontend/LevelSelectScript.h"
 #include "frontend/LevelSelectionScript.h"
@@ -12,12 +13,14 @@
 #include "frontend/SceneLink.h"
 #include "frontend/SettingButtonsScript.h"
 #include "frontend/TestBusScriptHandler.h"
+#include "frontend/VehicleStatTable.h"
 #include "platform/Reflect.h"
 
 // One row per component class; a class missing here is "unknown" to every scene file.
 void registerFrontendComponents() {
     registerComponent<BusSelectionScriptNew>();
     registerComponent<EnvironmentHandler>();
+    registerComponent<GarageStatBars>();
     registerComponent<HorizontalScrollSnapTest>();
     registerComponent<LevelSelectScript>();
     registerComponent<LevelSelectionScript>();
@@ -28,4 +31,5 @@ void registerFrontendComponents() {
     registerComponent<SceneLink>();
     registerComponent<SettingButtonsScript>();
     registerComponent<TestBusScriptHandler>();
+    registerComponent<VehicleStatTable>();
 }
