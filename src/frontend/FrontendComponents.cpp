@@ -4,6 +4,7 @@
 #include "frontend/EnvironmentHandler.h"
 #include "frontend/GarageStatBars.h"
 #include "frontend/HorizontalScrollSnapTest.h"
+#include "frontend/LevelCard.h"
 #include "frontend/LevelSelectScript.h"
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/LevelSelectionScriptScroll.h"
@@ -11,6 +12,7 @@
 #include "frontend/MainMenuScriptNew.h"
 #include "frontend/MenuMusic.h"
 #include "frontend/SceneLink.h"
+#include "frontend/SelectedVehiclePicture.h"
 #include "frontend/SettingButtonsScript.h"
 #include "frontend/TestBusScriptHandler.h"
 #include "frontend/VehicleStatTable.h"
@@ -32,4 +34,6 @@ void registerFrontendComponents() {
     registerComponent<SettingButtonsScript>();
     registerComponent<TestBusScriptHandler>();
     registerComponent<VehicleStatTable>();
+    registerComponent<LevelCard>();
+    registerComponent<SelectedVehiclePicture>();
 }

@@ -11,11 +11,13 @@
 #include "play/GameCompleteScript.h"
 #include "play/GameFailScript.h"
 #include "play/GameplayScript.h"
+#include "play/GatePointer.h"
 #include "play/HealthBarTint.h"
 #include "play/HoldButton.h"
 #include "play/LevelManager.h"
 #include "play/LifterHanlderScript.h"
 #include "play/ObjectiveDialogScript.h"
+#include "play/ParTimes.h"
 #include "play/ParkingPositionScript.h"
 #include "play/PassengerEndPosition.h"
 #include "play/PassengerWalker.h"
@@ -62,4 +64,6 @@ void registerPlayComponents() {
     registerComponent<SmoothLookAt>();
     registerComponent<TestScript>();
     registerComponent<TouchControls>();
+    registerComponent<GatePointer>();
+    registerComponent<ParTimes>();
 }
