@@ -9,7 +9,7 @@ add_executable(frontend_tests
 target_include_directories(frontend_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(frontend_tests PRIVATE OFFROAD_ASSETS_DIR="${OFFROAD_ASSETS_DIR}")
 # The level cards read the levels' par times, so every game component is linked.
-target_link_libraries(frontend_tests PRIVATE offroad_game offroad_warnings GTest::gtest_main)
+target_link_libraries(frontend_tests PRIVATE offroad_app offroad_warnings GTest::gtest_main)
 gtest_discover_tests(frontend_tests)
 
 # The same flows through the headless runner as a program.
@@ -25,5 +25,5 @@ gtest_discover_tests(frontend_runner_tests)
 add_executable(frontend_alloc_tests ${CMAKE_CURRENT_LIST_DIR}/frontend/FrameAllocationTest.cpp)
 target_include_directories(frontend_alloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(frontend_alloc_tests PRIVATE OFFROAD_ASSETS_DIR="${OFFROAD_ASSETS_DIR}")
-target_link_libraries(frontend_alloc_tests PRIVATE offroad_counting_allocator offroad_game offroad_warnings GTest::gtest_main)
+target_link_libraries(frontend_alloc_tests PRIVATE offroad_counting_allocator offroad_app offroad_warnings GTest::gtest_main)
 gtest_discover_tests(frontend_alloc_tests)

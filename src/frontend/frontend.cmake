@@ -20,5 +20,5 @@ add_library(offroad_frontend STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectionScriptScroll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectScript.cpp
 )
-target_link_libraries(offroad_frontend PUBLIC offroad_platform offroad_game_headers offroad_progress
+target_link_libraries(offroad_frontend PUBLIC offroad_platform offroad_game_headers offroad_play offroad_progress
                       INTERFACE $<LINK_ONLY:offroad_ui> $<LINK_ONLY:offroad_core> PRIVATE offroad_warnings)

@@ -11,18 +11,18 @@
 
 #include "FrontendAssets.h"
 #include "engine/ads/LocalAdService.h"
+#include "app/GameSetup.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/store/StoreTestSupport.h"
 #include "engine/ui/UiSystem.h"
-#include "frontend/FrontendComponents.h"
 #include "platform/Scene.h"
 #include "platform/SceneNode.h"
 
 class FrontendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerFrontendComponents();
+        registerGameComponents();  // the level cards hold the play side's par times
         writeFrontEndAssets(assets.path());
         LocalAdSettings settings;
         settings.loadSeconds = 0.5f;
