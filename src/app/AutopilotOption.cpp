@@ -2,11 +2,9 @@
 // dialog with a click through the UI, as a player would, then drives the active vehicle to each
 // checkpoint and the finish (play/Autopilot.h). --autopilot-skill S sets how well it drives.
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
-#include "app/RunnerExtensions.h"
+#include "app/AutopilotOption.h"
 #include "app/ScriptUi.h"
 #include "engine/core/Runtime.h"
 #include "platform/GameClock.h"
@@ -70,21 +68,9 @@ AutopilotDriver& driver() {
     return instance;
 }
 
-std::string takeSkill(std::string_view text) {
-    const std::string s(text);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > 1)
-        return "--autopilot-skill needs a number from 0 to 1, got \"" + s + "\"";
-    driver().skill = static_cast<float>(v);
-    return {};
-}
-
 }  // namespace
 
-OFFROAD_RUNNER_EXTENSION(Autopilot, RunnerExtension{
-    "--autopilot", "a computer driver confirms the objective and drives to the finish",
-    [](Runtime& runtime) { driver().enable(runtime); }})
-OFFROAD_RUNNER_EXTENSION(AutopilotSkill, RunnerExtension{
-    "--autopilot-skill", "the autopilot drives, as well as S says (0 … 1, default 1)",
-    [](Runtime& runtime) { driver().enable(runtime); }, "S", takeSkill})
+void addAutopilot(Runtime& runtime, float skill) {
+    driver().skill = skill;
+    driver().enable(runtime);
+}

@@ -26,27 +26,6 @@ std::filesystem::path defaultAssetsDir() {
     return OFFROAD_ASSETS_DIR;
 }
 
-bool takeGameOption(int argc, char** argv, int& i, GameOptions& options, bool& missingValue) {
-    std::string_view a = argv[i];
-    missingValue = false;
-    if (a == "--touch") {
-        options.phoneBuild = true;
-        return true;
-    }
-    if (a == "--debug-log") {
-        options.debugLog = true;
-        return true;
-    }
-    std::filesystem::path* folder = a == "--data-dir" ? &options.dataDir : a == "--assets" ? &options.assetsDir : nullptr;
-    if (!folder) return false;
-    if (i + 1 >= argc) {
-        missingValue = true;
-        return true;
-    }
-    *folder = argv[++i];
-    return true;
-}
-
 void storeLevelOfScene(SettingsStore& store, std::string_view scene) {
     for (int level = 1; level <= kLevelCount; ++level)
         if (scene == levelSceneName(level)) store.setInt(kCurrentLevel, level);

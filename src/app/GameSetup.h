@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/Runtime.h"
 #include "platform/SettingsStore.h"
@@ -64,10 +65,30 @@ private:
 /// calls it; a test that loads shipped scenes on a bare runtime calls it too.
 void registerGameComponents();
 
-/// Reads at argv[i] one of the options every program of the game takes (--data-dir DIR,
-/// --assets DIR, --touch) into `options`, moving `i` past its value. Returns false when
-/// argv[i] is none of them; `missingValue` is set when one lacks its value.
-bool takeGameOption(int argc, char** argv, int& i, GameOptions& options, bool& missingValue);
+/// Adds the options every program of the game takes (--data-dir, --assets, --touch,
+/// --debug-log) to its table; `Options` keeps them in a `GameOptions game`.
+template <class Options> void addGameOptions(CommandTable<Options>& table) {
+    table.push_back({"--data-dir", "DIR",
+                     "where the progress is kept (default: $OFFROAD_DATA_DIR, else\n$XDG_DATA_HOME/offroad, else ~/.local/share/offroad)",
+                     [](Options& o, const char* v) -> std::string {
+                         o.game.dataDir = v;
+                         return *v ? "" : "needs a folder";
+                     }});
+    table.push_back({"--assets", "DIR", "another assets folder", [](Options& o, const char* v) -> std::string {
+                         o.game.assetsDir = v;
+                         return *v ? "" : "needs a folder";
+                     }});
+    table.push_back({"--touch", nullptr, "touch mode: on-screen controls and emulated tilt, as on a phone",
+                     [](Options& o, const char*) -> std::string {
+                         o.game.phoneBuild = true;
+                         return "";
+                     }});
+    table.push_back({"--debug-log", nullptr, "also print the debug-level lines (contacts, internal steps)",
+                     [](Options& o, const char*) -> std::string {
+                         o.game.debugLog = true;
+                         return "";
+                     }});
+}
 
 /// A level scene started by name is the level played: its content and title follow the stored
 /// "CurrentLevel", which otherwise only the level selection writes. Other scenes change nothing.

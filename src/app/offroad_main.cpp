@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "desktop/DesktopGame.h"
 #include "desktop/DesktopSystem.h"
@@ -17,78 +18,79 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: offroad [--scene NAME] [--data-dir DIR] [--touch] [--windowed]\n"
-    "               [--settings FILE] [--assets DIR] [--seconds S --screenshot FILE]\n"
-    "               [--debug-log] [--help] [--version]\n"
-    "\n"
-    "  --scene NAME       start in this scene (default: MainMenu)\n"
-    "  --data-dir DIR     where the progress is kept (default: $OFFROAD_DATA_DIR, else\n"
-    "                     $XDG_DATA_HOME/offroad, else ~/.local/share/offroad)\n"
-    "  --touch            touch mode: on-screen controls and emulated tilt, as on a phone\n"
-    "  --windowed         a window even if fullscreen was saved\n"
-    "  --settings FILE    the desktop settings file (default:\n"
-    "                     $XDG_CONFIG_HOME/offroad/settings.json, else ~/.config/offroad/...)\n"
-    "  --assets DIR       another assets folder\n"
-    "  --seconds S        quit after S seconds of real time (scripted captures)\n"
-    "  --screenshot FILE  with --seconds: save the last frame as a PNG\n"
-    "  --debug-log        also print the debug-level lines (contacts, internal steps)\n"
-    "\n"
-    "In the game: F1 controls, F2 settings, F3 frame time, F11 fullscreen, F12 screenshot.";
+constexpr const char* kSynopsis = "usage: offroad [OPTION]...\n";
+constexpr const char* kKeys = "In the game: F1 controls, F2 settings, F3 frame time, F11 fullscreen, F12 screenshot.\n";
 
 struct Options {
     GameOptions game;
     std::string scene;
     DesktopOptions desktop;
-    bool settingsGiven = false;
+    bool settingsGiven = false, version = false;
     double seconds = 0;
     std::string screenshot;
 };
 
+CommandTable<Options> makeTable() {
+    CommandTable<Options> rows = {
+        {"--scene", "NAME", "start in this scene (default: MainMenu)",
+         [](Options& o, const char* v) -> std::string {
+             o.scene = v;
+             return *v ? "" : "needs a scene name";
+         }},
+        {"--windowed", nullptr, "a window even if fullscreen was saved",
+         [](Options& o, const char*) -> std::string {
+             o.desktop.windowed = true;
+             return "";
+         }},
+        {"--settings", "FILE",
+         "the desktop settings file (default:\n$XDG_CONFIG_HOME/offroad/settings.json, else ~/.config/offroad/...)",
+         [](Options& o, const char* v) -> std::string {
+             o.desktop.settingsFile = v;
+             o.settingsGiven = true;
+             return *v ? "" : "needs a file";
+         }},
+        {"--seconds", "S", "quit after S seconds of real time (scripted captures)",
+         [](Options& o, const char* v) -> std::string {
+             char* end = nullptr;
+             o.seconds = std::strtod(v, &end);
+             return *end || end == v || !(o.seconds > 0 && o.seconds <= 86400) ? "needs a number above 0, at most 86400" : "";
+         }},
+        {"--screenshot", "FILE", "with --seconds: save the last frame as a PNG",
+         [](Options& o, const char* v) -> std::string {
+             o.screenshot = v;
+             return *v ? "" : "needs a file";
+         }},
+        {"--version", nullptr, "prints the game's version",
+         [](Options& o, const char*) -> std::string {
+             o.version = true;
+             return "";
+         }},
+    };
+    addGameOptions(rows);
+    return rows;
+}
+
+const CommandTable<Options>& options() {
+    static const CommandTable<Options> table = makeTable();
+    return table;
+}
+
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "offroad: %s\n%s\n", logging::escapeControl(problem).c_str(), kUsage);
+    std::fprintf(stderr, "offroad: %s\n%s(--help lists every option)\n", logging::escapeControl(problem).c_str(), kSynopsis);
     return 2;
 }
 
 /// -1 when the options are fine, else the exit code.
 int parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        bool missing = false;
-        if (takeGameOption(argc, argv, i, o.game, missing)) {
-            if (missing) return usage(a + " needs a folder");
-        } else if (a == "--help" || a == "-h") {
-            std::printf("%s\n", kUsage);
-            return 0;
-        } else if (a == "--version") {
-            std::printf("offroad %s\n", OFFROAD_VERSION);
-            return 0;
-        } else if (a == "--scene") {
-            if (!value(v)) return usage("--scene needs a scene name");
-            o.scene = v;
-        } else if (a == "--settings") {
-            if (!value(v)) return usage("--settings needs a file");
-            o.desktop.settingsFile = v;
-            o.settingsGiven = true;
-        } else if (a == "--windowed") {
-            o.desktop.windowed = true;
-        } else if (a == "--seconds") {
-            char* end = nullptr;
-            if (!value(v)) return usage("--seconds needs a number");
-            o.seconds = std::strtod(v, &end);
-            if (*end || end == v || !(o.seconds > 0 && o.seconds <= 86400)) return usage("--seconds needs a number above 0, at most 86400");
-        } else if (a == "--screenshot") {
-            if (!value(v)) return usage("--screenshot needs a file");
-            o.screenshot = v;
-        } else {
-            return usage("unknown option \"" + a + "\"");
-        }
+    bool help = false;
+    if (std::string problem = parseCommandLine(argc, argv, options(), o, help); !problem.empty()) return usage(problem);
+    if (help) {
+        std::printf("%s\n%s\n%s", kSynopsis, optionList(options()).c_str(), kKeys);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("offroad %s\n", OFFROAD_VERSION);
+        return 0;
     }
     o.desktop.touch = o.game.phoneBuild;
     if (!o.screenshot.empty() && o.seconds <= 0) return usage("--screenshot needs --seconds");

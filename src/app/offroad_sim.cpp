@@ -1,17 +1,15 @@
 // offroad-sim: the headless runner. Loads a scene, runs game time as fast as it can, drives
 // it from a script like a player would, and prints one line per event (docs/RUNNER.md).
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/GameSetup.h"
-#include "app/RunnerExtensions.h"
+#include "app/RunnerOptions.h"
 #include "app/RunnerScript.h"
 #include "app/RunVerifier.h"
 #include "engine/core/TextFile.h"
@@ -24,156 +22,9 @@
 
 namespace {
 
-constexpr double kMaxSeconds = 86400;       ///< a day of game time
-constexpr double kMinFrameDelta = 0.0001;  ///< s; a day at this step is 864 million frames
-
-constexpr const char* kUsage =
-    "usage: offroad-sim --scene NAME [--data-dir DIR] [--set KEY=VALUE]... [--seconds S]\n"
-    "                   [--script FILE] [--dump-store] [--frame-delta S] [--touch] [--seed N]\n"
-    "                   [--assets DIR] [--quiet] [--debug-log] [--game-speed S]\n"
-    "       offroad-sim --verify FILE [--frame-delta S] [--assets DIR]\n"
-    "       offroad-sim --golden-hash [--assets DIR]";
-
-/// One --set, checked before anything is written.
-struct Setting {
-    std::string key;
-    bool isFloat = false;
-    int intValue = 0;
-    float floatValue = 0;
-};
-
-struct Options {
-    std::string scene, scriptFile, verifyFile;
-    bool goldenHash = false;
-    GameOptions game;
-    std::vector<Setting> sets;
-    double seconds = 10.0;
-    double frameDelta = 1.0 / 60.0;
-    double gameSpeed = 1;  ///< the player's game speed setting, 0.5 … 1
-    bool dumpStore = false, quiet = false;
-    std::vector<const RunnerExtension*> extensions;
-};
-
 // Whatever a file, a key or a value holds, each of these stays one line of its own.
 void sayError(const std::string& problem) {
     std::fprintf(stderr, "offroad-sim: %s\n", logging::escapeControl(problem).c_str());
-}
-
-int usage(const std::string& problem) {
-    sayError(problem);
-    std::fprintf(stderr, "%s\n", kUsage);
-    return 2;
-}
-
-bool parseDouble(const char* s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s, &end);
-    return end && *end == '\0' && end != s && std::isfinite(out);
-}
-
-/// A number within [low, high]; the bounds keep a run finite and its step count sane.
-bool parseInRange(const char* s, double low, double high, double& out) {
-    return parseDouble(s, out) && out >= low && out <= high;
-}
-
-/// Decimal digits only, within 64 bits.
-bool parseSeed(const char* s, uint64_t& out) {
-    if (!*s || std::strspn(s, "0123456789") != std::strlen(s)) return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(s, &end, 10);
-    if (errno == ERANGE) return false;
-    out = v;
-    return true;
-}
-
-/// An integer, or a float when written with a decimal point; false for anything else.
-bool parseSetting(const std::string& text, Setting& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    if (text.find_first_of(".eE") == std::string::npos) {
-        errno = 0;
-        const long long v = std::strtoll(text.c_str(), &end, 10);
-        if (*end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-        out.intValue = static_cast<int>(v);
-        return true;
-    }
-    const float f = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(f)) return false;
-    out.isFloat = true;
-    out.floatValue = f;
-    return true;
-}
-
-/// Returns -1 when the options are fine, else the exit code.
-int parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        double d;
-        bool missing = false;
-        if (takeGameOption(argc, argv, i, o.game, missing)) {
-            if (missing) return usage(a + " needs a folder");
-        } else if (a == "--help" || a == "-h") {
-            std::printf("%s\n", kUsage);
-            for (auto& e : runnerExtensions())
-                std::printf("  %-22s %s\n", (std::string(e.flag) + (e.value ? std::string(" ") + e.value : "")).c_str(), e.help);
-            return 0;
-        } else if (a == "--scene") {
-            if (!value(v)) return usage("--scene needs a scene name");
-            o.scene = v;
-        } else if (a == "--set") {
-            if (!value(v)) return usage("--set needs KEY=VALUE");
-            std::string kv = v;
-            auto eq = kv.find('=');
-            if (eq == std::string::npos || eq == 0) return usage("--set needs KEY=VALUE, got \"" + kv + "\"");
-            Setting setting{kv.substr(0, eq)};
-            if (!parseSetting(kv.substr(eq + 1), setting))
-                return usage("--set " + setting.key + ": expected an integer or a float with a decimal point");
-            o.sets.push_back(std::move(setting));
-        } else if (a == "--seconds") {
-            if (!value(v) || !parseInRange(v, 0, kMaxSeconds, d)) return usage("--seconds needs a number from 0 to 86400");
-            o.seconds = d;
-        } else if (a == "--frame-delta") {
-            if (!value(v) || !parseInRange(v, kMinFrameDelta, 1, d))
-                return usage("--frame-delta needs seconds from 0.0001 to 1");
-            o.frameDelta = d;
-        } else if (a == "--script") {
-            if (!value(v)) return usage("--script needs a file");
-            o.scriptFile = v;
-        } else if (a == "--seed") {
-            if (!value(v) || !parseSeed(v, o.game.seed)) return usage("--seed needs a whole number from 0 to 2^64-1");
-        } else if (a == "--game-speed") {
-            if (!value(v) || !parseInRange(v, Runtime::kMinGameSpeed, 1, d)) return usage("--game-speed needs a number from 0.5 to 1");
-            o.gameSpeed = d;
-        } else if (a == "--verify") {
-            if (!value(v)) return usage("--verify needs a recorded run's file");
-            o.verifyFile = v;
-        } else if (a == "--golden-hash") {
-            o.goldenHash = true;
-        } else if (a == "--dump-store") {
-            o.dumpStore = true;
-        } else if (a == "--quiet") {
-            o.quiet = true;
-        } else {
-            const RunnerExtension* ext = nullptr;
-            for (auto& e : runnerExtensions())
-                if (a == e.flag) ext = &e;
-            if (!ext) return usage("unknown option \"" + a + "\"");
-            if (ext->take) {
-                if (!value(v)) return usage(a + " needs a value: " + a + " " + ext->value);
-                if (std::string problem = ext->take(v); !problem.empty()) return usage(problem);
-            }
-            o.extensions.push_back(ext);
-        }
-    }
-    if (o.scene.empty() && o.verifyFile.empty() && !o.goldenHash) return usage("--scene is required");
-    return -1;
 }
 
 std::string formatValue(double value, bool isFloat) {
@@ -191,8 +42,17 @@ std::string formatValue(double value, bool isFloat) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (int code = parseOptions(argc, argv, o); code >= 0) return code;
+    RunnerOptions o;
+    bool help = false;
+    if (std::string problem = parseRunnerOptions(argc, argv, o, help); !problem.empty()) {
+        sayError(problem);
+        std::fprintf(stderr, "%s", runnerUsage(false).c_str());
+        return 2;
+    }
+    if (help) {
+        std::printf("%s", runnerUsage(true).c_str());
+        return 0;
+    }
 
     if (!o.verifyFile.empty() || o.goldenHash) {
         logging::setSink([](LogLevel, std::string_view) {});  // the verdict is the only output
@@ -255,7 +115,7 @@ int main(int argc, char** argv) {
     rt.onDialogActiveChanged = [&](SceneNode& node, bool active) {
         event(std::string(active ? "dialog shown " : "dialog hidden ") + node.path());
     };
-    for (auto* e : o.extensions) e->enable(rt);
+    applyRunnerOptions(rt, o);
 
     rt.setGameSpeed(static_cast<float>(o.gameSpeed));
     if (std::string err = rt.loadSceneNow(o.scene); !err.empty()) {

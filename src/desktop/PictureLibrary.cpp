@@ -215,130 +215,197 @@ void landscape(Painter& p, int variant) {
     hills(nearCrest, t.near);
 }
 
-bool paintIcon(std::string_view name, Painter& p) {
-    Vec2 c{0.5f, 0.5f};
-    if (name == "lock") {
-        p.fill(ring({0.5f, 0.38f}, 0.17f, 0.08f), kShade);
-        p.fill(box({0.5f, 0.64f}, {0.27f, 0.21f}, 0.05f), kWhite);
-        p.fill(unite(circle({0.5f, 0.6f}, 0.05f), segment({0.5f, 0.6f}, {0.5f, 0.72f}, 0.025f)), Color{0.3f, 0.3f, 0.35f, 1});
-    } else if (name == "coin") {
-        p.fill(circle(c, 0.42f), Color{0.95f, 0.75f, 0.15f, 1});
-        p.fill(ring(c, 0.33f, 0.04f), Color{1, 0.9f, 0.45f, 1});
-        p.fill(box(c, {0.05f, 0.17f}, 0.02f), Color{0.85f, 0.6f, 0.1f, 1});
-    } else if (name == "star") {
-        Sdf star = circle(c, 0.17f);
-        for (int i = 0; i < 5; ++i) {
-            float a = -kPi / 2 + static_cast<float>(i) * 2 * kPi / 5;
-            float a1 = a - kPi / 5, a2 = a + kPi / 5;
-            star = unite(star, polygon({c + Vec2{std::cos(a), std::sin(a)} * 0.45f, c + Vec2{std::cos(a1), std::sin(a1)} * 0.18f,
-                                        c + Vec2{std::cos(a2), std::sin(a2)} * 0.18f}));
-        }
-        p.fill(star, kWhite);
-    } else if (name == "video" || name == "play") {
-        // The video buttons carry a white label over the icon: a dark face and a muted mark keep it readable.
-        bool video = name == "video";
-        if (video) p.fill(box(c, {0.42f, 0.3f}, 0.08f), Color{0.16f, 0.36f, 0.62f, 1});
-        p.fill(polygon({{0.38f, 0.3f}, {0.7f, 0.5f}, {0.38f, 0.7f}}), video ? Color{0.3f, 0.46f, 0.72f, 1} : kWhite);
-    } else if (name == "loading") {
-        p.fill([=](Vec2 q) { return ring(c, 0.36f, 0.1f)(q); },
-               [=](Vec2 q) {
-                   float a = std::atan2(q.y - c.y, q.x - c.x) / (2 * kPi) + 0.5f;
-                   return Color{1, 1, 1, 0.15f + 0.85f * a};
-               });
-    } else if (name == "music_on" || name == "music_off") {
-        p.fill(unite(unite(circle({0.33f, 0.7f}, 0.1f), circle({0.68f, 0.62f}, 0.1f)),
-                     unite(unite(segment({0.42f, 0.7f}, {0.42f, 0.25f}, 0.03f), segment({0.77f, 0.62f}, {0.77f, 0.17f}, 0.03f)),
-                           segment({0.42f, 0.25f}, {0.77f, 0.17f}, 0.05f))),
-               kWhite);
-        if (name == "music_off") p.fill(segment({0.15f, 0.15f}, {0.85f, 0.85f}, 0.05f), Color{0.9f, 0.2f, 0.2f, 1});
-    } else if (name == "more_apps") {
-        for (float y : {0.3f, 0.7f})
-            for (float x : {0.3f, 0.7f}) p.fill(box({x, y}, {0.15f, 0.15f}, 0.05f), x == y ? kWhite : kShade);
-    } else if (name == "badge_owned" || name == "check") {
-        if (name == "badge_owned") p.fill(circle(c, 0.45f), Color{0.2f, 0.7f, 0.3f, 1});
-        p.fill(unite(segment({0.27f, 0.52f}, {0.43f, 0.68f}, 0.06f), segment({0.43f, 0.68f}, {0.74f, 0.34f}, 0.06f)), kWhite);
-    } else if (name == "arrow_right") {
-        arrow(p, 0);
-    } else if (name == "arrow_down") {
-        arrow(p, 90);
-    } else if (name == "arrow_left") {
-        arrow(p, 180);
-    } else if (name == "arrow_up" || name == "checkpoint") {
-        arrow(p, 270);
-    } else if (name == "next") {
-        arrow(p, 0);
-        p.fill(box({0.86f, 0.5f}, {0.04f, 0.3f}, 0.02f), kWhite);
-    } else if (name == "pedal") {
-        p.fill(polygon({{0.3f, 0.12f}, {0.7f, 0.12f}, {0.78f, 0.88f}, {0.22f, 0.88f}}), kWhite);
-        for (float y : {0.3f, 0.45f, 0.6f, 0.75f}) p.fill(box({0.5f, y}, {0.2f, 0.025f}, 0.02f), kShade);
-    } else if (name == "brake") {
-        p.fill(box(c, {0.36f, 0.26f}, 0.08f), kWhite);
-        for (float x : {0.32f, 0.5f, 0.68f}) p.fill(box({x, 0.5f}, {0.04f, 0.16f}, 0.02f), kShade);
-    } else if (name == "steering_wheel") {
-        steeringWheel(p);
-    } else if (name == "tilt") {
-        float a = 0.35f;
-        auto rot = [&](Vec2 v) {
-            Vec2 d = v - c;
-            return Vec2{c.x + d.x * std::cos(a) - d.y * std::sin(a), c.y + d.x * std::sin(a) + d.y * std::cos(a)};
-        };
-        p.fill(polygon({rot({0.3f, 0.15f}), rot({0.7f, 0.15f}), rot({0.7f, 0.85f}), rot({0.3f, 0.85f})}), kWhite);
-        p.fill(polygon({rot({0.35f, 0.22f}), rot({0.65f, 0.22f}), rot({0.65f, 0.75f}), rot({0.35f, 0.75f})}), kShade);
-    } else if (name == "buttons") {
-        p.fill(polygon({{0.08f, 0.5f}, {0.38f, 0.25f}, {0.38f, 0.75f}}), kWhite);
-        p.fill(polygon({{0.92f, 0.5f}, {0.62f, 0.25f}, {0.62f, 0.75f}}), kWhite);
-    } else if (name == "drive" || name == "reverse") {
-        p.fill(circle(c, 0.42f), kShade);
-        bool d = name == "drive";
-        // A bold D or R from strokes.
-        Sdf stem = segment({0.38f, 0.27f}, {0.38f, 0.73f}, 0.055f);
-        Sdf letter = d ? unite(stem, subtract(ring({0.42f, 0.5f}, 0.2f, 0.11f), box({0.3f, 0.5f}, {0.12f, 0.3f})))
+// Icons: each paints itself on a square picture, centre (0.5, 0.5).
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Color kDark{0.3f, 0.3f, 0.35f, 1};  ///< keyholes, lenses, doors
+
+void lockIcon(Painter& p) {
+    p.fill(ring({0.5f, 0.38f}, 0.17f, 0.08f), kShade);
+    p.fill(box({0.5f, 0.64f}, {0.27f, 0.21f}, 0.05f), kWhite);
+    p.fill(unite(circle({0.5f, 0.6f}, 0.05f), segment({0.5f, 0.6f}, {0.5f, 0.72f}, 0.025f)), kDark);
+}
+void coinIcon(Painter& p) {
+    p.fill(circle(kCentre, 0.42f), Color{0.95f, 0.75f, 0.15f, 1});
+    p.fill(ring(kCentre, 0.33f, 0.04f), Color{1, 0.9f, 0.45f, 1});
+    p.fill(box(kCentre, {0.05f, 0.17f}, 0.02f), Color{0.85f, 0.6f, 0.1f, 1});
+}
+void starIcon(Painter& p) {
+    const Vec2 c = kCentre;
+    Sdf star = circle(c, 0.17f);
+    for (int i = 0; i < 5; ++i) {
+        float a = -kPi / 2 + static_cast<float>(i) * 2 * kPi / 5;
+        float a1 = a - kPi / 5, a2 = a + kPi / 5;
+        star = unite(star, polygon({c + Vec2{std::cos(a), std::sin(a)} * 0.45f, c + Vec2{std::cos(a1), std::sin(a1)} * 0.18f,
+                                    c + Vec2{std::cos(a2), std::sin(a2)} * 0.18f}));
+    }
+    p.fill(star, kWhite);
+}
+Sdf playMark() { return polygon({{0.38f, 0.3f}, {0.7f, 0.5f}, {0.38f, 0.7f}}); }
+void playIcon(Painter& p) { p.fill(playMark(), kWhite); }
+// The video buttons carry a white label over the icon: a dark face and a muted mark keep it readable.
+void videoIcon(Painter& p) {
+    p.fill(box(kCentre, {0.42f, 0.3f}, 0.08f), Color{0.16f, 0.36f, 0.62f, 1});
+    p.fill(playMark(), Color{0.3f, 0.46f, 0.72f, 1});
+}
+void loadingIcon(Painter& p) {
+    const Vec2 c = kCentre;
+    p.fill([=](Vec2 q) { return ring(c, 0.36f, 0.1f)(q); },
+           [=](Vec2 q) {
+               float a = std::atan2(q.y - c.y, q.x - c.x) / (2 * kPi) + 0.5f;
+               return Color{1, 1, 1, 0.15f + 0.85f * a};
+           });
+}
+void musicOnIcon(Painter& p) {
+    p.fill(unite(unite(circle({0.33f, 0.7f}, 0.1f), circle({0.68f, 0.62f}, 0.1f)),
+                 unite(unite(segment({0.42f, 0.7f}, {0.42f, 0.25f}, 0.03f), segment({0.77f, 0.62f}, {0.77f, 0.17f}, 0.03f)),
+                       segment({0.42f, 0.25f}, {0.77f, 0.17f}, 0.05f))),
+           kWhite);
+}
+void musicOffIcon(Painter& p) {
+    musicOnIcon(p);
+    p.fill(segment({0.15f, 0.15f}, {0.85f, 0.85f}, 0.05f), Color{0.9f, 0.2f, 0.2f, 1});
+}
+void moreAppsIcon(Painter& p) {
+    for (float y : {0.3f, 0.7f})
+        for (float x : {0.3f, 0.7f}) p.fill(box({x, y}, {0.15f, 0.15f}, 0.05f), x == y ? kWhite : kShade);
+}
+void checkIcon(Painter& p) {
+    p.fill(unite(segment({0.27f, 0.52f}, {0.43f, 0.68f}, 0.06f), segment({0.43f, 0.68f}, {0.74f, 0.34f}, 0.06f)), kWhite);
+}
+void badgeOwnedIcon(Painter& p) {
+    p.fill(circle(kCentre, 0.45f), Color{0.2f, 0.7f, 0.3f, 1});
+    checkIcon(p);
+}
+void nextIcon(Painter& p) {
+    arrow(p, 0);
+    p.fill(box({0.86f, 0.5f}, {0.04f, 0.3f}, 0.02f), kWhite);
+}
+void pedalIcon(Painter& p) {
+    p.fill(polygon({{0.3f, 0.12f}, {0.7f, 0.12f}, {0.78f, 0.88f}, {0.22f, 0.88f}}), kWhite);
+    for (float y : {0.3f, 0.45f, 0.6f, 0.75f}) p.fill(box({0.5f, y}, {0.2f, 0.025f}, 0.02f), kShade);
+}
+void brakeIcon(Painter& p) {
+    p.fill(box(kCentre, {0.36f, 0.26f}, 0.08f), kWhite);
+    for (float x : {0.32f, 0.5f, 0.68f}) p.fill(box({x, 0.5f}, {0.04f, 0.16f}, 0.02f), kShade);
+}
+void tiltIcon(Painter& p) {
+    const Vec2 c = kCentre;
+    float a = 0.35f;
+    auto rot = [&](Vec2 v) {
+        Vec2 d = v - c;
+        return Vec2{c.x + d.x * std::cos(a) - d.y * std::sin(a), c.y + d.x * std::sin(a) + d.y * std::cos(a)};
+    };
+    p.fill(polygon({rot({0.3f, 0.15f}), rot({0.7f, 0.15f}), rot({0.7f, 0.85f}), rot({0.3f, 0.85f})}), kWhite);
+    p.fill(polygon({rot({0.35f, 0.22f}), rot({0.65f, 0.22f}), rot({0.65f, 0.75f}), rot({0.35f, 0.75f})}), kShade);
+}
+void buttonsIcon(Painter& p) {
+    p.fill(polygon({{0.08f, 0.5f}, {0.38f, 0.25f}, {0.38f, 0.75f}}), kWhite);
+    p.fill(polygon({{0.92f, 0.5f}, {0.62f, 0.25f}, {0.62f, 0.75f}}), kWhite);
+}
+/// A bold D or R from strokes on a disc.
+void gearLetterIcon(Painter& p, bool drive) {
+    p.fill(circle(kCentre, 0.42f), kShade);
+    Sdf stem = segment({0.38f, 0.27f}, {0.38f, 0.73f}, 0.055f);
+    Sdf letter = drive ? unite(stem, subtract(ring({0.42f, 0.5f}, 0.2f, 0.11f), box({0.3f, 0.5f}, {0.12f, 0.3f})))
                        : unite(unite(stem, subtract(ring({0.44f, 0.38f}, 0.11f, 0.1f), box({0.32f, 0.38f}, {0.1f, 0.2f}))),
                                segment({0.46f, 0.5f}, {0.64f, 0.73f}, 0.055f));
-        p.fill(letter, kWhite);
-    } else if (name == "pause") {
-        p.fill(unite(box({0.36f, 0.5f}, {0.08f, 0.28f}, 0.03f), box({0.64f, 0.5f}, {0.08f, 0.28f}, 0.03f)), kWhite);
-    } else if (name == "camera") {
-        p.fill(box({0.5f, 0.56f}, {0.38f, 0.26f}, 0.06f), kWhite);
-        p.fill(box({0.5f, 0.28f}, {0.13f, 0.06f}, 0.03f), kWhite);
-        p.fill(ring({0.5f, 0.56f}, 0.14f, 0.06f), Color{0.3f, 0.3f, 0.35f, 1});
-    } else if (name == "restart") {
-        p.fill(subtract(ring(c, 0.3f, 0.1f), polygon({{0.5f, 0.5f}, {0.95f, 0.05f}, {0.95f, 0.5f}})), kWhite);
-        p.fill(polygon({{0.68f, 0.12f}, {0.9f, 0.32f}, {0.62f, 0.4f}}), kWhite);
-    } else if (name == "home") {
-        p.fill(polygon({{0.5f, 0.12f}, {0.9f, 0.5f}, {0.1f, 0.5f}}), kWhite);
-        p.fill(box({0.5f, 0.66f}, {0.28f, 0.2f}, 0.02f), kWhite);
-        p.fill(box({0.5f, 0.74f}, {0.07f, 0.12f}, 0.02f), Color{0.3f, 0.3f, 0.35f, 1});
-    } else if (name == "close") {
-        p.fill(unite(segment({0.25f, 0.25f}, {0.75f, 0.75f}, 0.07f), segment({0.75f, 0.25f}, {0.25f, 0.75f}, 0.07f)), kWhite);
-    } else if (name == "settings") {
-        gearIcon(p);
-    } else if (name == "timer") {
-        p.fill(ring({0.5f, 0.55f}, 0.33f, 0.08f), kWhite);
-        p.fill(box({0.5f, 0.12f}, {0.08f, 0.04f}, 0.02f), kWhite);
-        p.fill(segment({0.5f, 0.55f}, {0.5f, 0.35f}, 0.035f), kWhite);
-    } else if (name == "needle") {
-        p.fill(polygon({{0.5f, 0.04f}, {0.55f, 0.5f}, {0.5f, 0.56f}, {0.45f, 0.5f}}), Color{0.95f, 0.2f, 0.15f, 1});
-        p.fill(circle(c, 0.06f), kWhite);
-    } else if (name == "gauge") {
-        p.fill(circle(c, 0.47f), Color{0.08f, 0.08f, 0.1f, 0.85f});
-        p.fill(ring(c, 0.45f, 0.03f), kWhite);
-        for (int i = 0; i <= 10; ++i) {
-            float a = kPi * (0.75f + 1.5f * static_cast<float>(i) / 10);
-            Vec2 d{std::cos(a), std::sin(a)};
-            p.fill(segment(c + d * 0.33f, c + d * 0.41f, i % 5 == 0 ? 0.02f : 0.01f), kWhite);
-        }
-    } else if (name == "fuel") {
-        p.fill(box({0.42f, 0.55f}, {0.2f, 0.3f}, 0.04f), kWhite);
-        p.fill(segment({0.62f, 0.4f}, {0.78f, 0.55f}, 0.035f), kWhite);
-    } else if (name == "circle") {
-        p.fill(circle(c, 0.48f), kWhite);
-    } else if (name == "ring") {
-        p.fill(ring(c, 0.42f, 0.1f), kWhite);
-    } else {
-        return false;
+    p.fill(letter, kWhite);
+}
+void pauseIcon(Painter& p) {
+    p.fill(unite(box({0.36f, 0.5f}, {0.08f, 0.28f}, 0.03f), box({0.64f, 0.5f}, {0.08f, 0.28f}, 0.03f)), kWhite);
+}
+void cameraIcon(Painter& p) {
+    p.fill(box({0.5f, 0.56f}, {0.38f, 0.26f}, 0.06f), kWhite);
+    p.fill(box({0.5f, 0.28f}, {0.13f, 0.06f}, 0.03f), kWhite);
+    p.fill(ring({0.5f, 0.56f}, 0.14f, 0.06f), kDark);
+}
+void restartIcon(Painter& p) {
+    p.fill(subtract(ring(kCentre, 0.3f, 0.1f), polygon({{0.5f, 0.5f}, {0.95f, 0.05f}, {0.95f, 0.5f}})), kWhite);
+    p.fill(polygon({{0.68f, 0.12f}, {0.9f, 0.32f}, {0.62f, 0.4f}}), kWhite);
+}
+void homeIcon(Painter& p) {
+    p.fill(polygon({{0.5f, 0.12f}, {0.9f, 0.5f}, {0.1f, 0.5f}}), kWhite);
+    p.fill(box({0.5f, 0.66f}, {0.28f, 0.2f}, 0.02f), kWhite);
+    p.fill(box({0.5f, 0.74f}, {0.07f, 0.12f}, 0.02f), kDark);
+}
+void closeIcon(Painter& p) {
+    p.fill(unite(segment({0.25f, 0.25f}, {0.75f, 0.75f}, 0.07f), segment({0.75f, 0.25f}, {0.25f, 0.75f}, 0.07f)), kWhite);
+}
+void timerIcon(Painter& p) {
+    p.fill(ring({0.5f, 0.55f}, 0.33f, 0.08f), kWhite);
+    p.fill(box({0.5f, 0.12f}, {0.08f, 0.04f}, 0.02f), kWhite);
+    p.fill(segment({0.5f, 0.55f}, {0.5f, 0.35f}, 0.035f), kWhite);
+}
+void needleIcon(Painter& p) {
+    p.fill(polygon({{0.5f, 0.04f}, {0.55f, 0.5f}, {0.5f, 0.56f}, {0.45f, 0.5f}}), Color{0.95f, 0.2f, 0.15f, 1});
+    p.fill(circle(kCentre, 0.06f), kWhite);
+}
+void gaugeIcon(Painter& p) {
+    const Vec2 c = kCentre;
+    p.fill(circle(c, 0.47f), Color{0.08f, 0.08f, 0.1f, 0.85f});
+    p.fill(ring(c, 0.45f, 0.03f), kWhite);
+    for (int i = 0; i <= 10; ++i) {
+        float a = kPi * (0.75f + 1.5f * static_cast<float>(i) / 10);
+        Vec2 d{std::cos(a), std::sin(a)};
+        p.fill(segment(c + d * 0.33f, c + d * 0.41f, i % 5 == 0 ? 0.02f : 0.01f), kWhite);
     }
-    return true;
+}
+void fuelIcon(Painter& p) {
+    p.fill(box({0.42f, 0.55f}, {0.2f, 0.3f}, 0.04f), kWhite);
+    p.fill(segment({0.62f, 0.4f}, {0.78f, 0.55f}, 0.035f), kWhite);
+}
+
+struct Icon {
+    std::string_view name;  ///< the picture name scenes use
+    void (*paint)(Painter&);
+};
+constexpr Icon kIcons[] = {
+    {"lock", lockIcon},
+    {"coin", coinIcon},
+    {"star", starIcon},
+    {"video", videoIcon},
+    {"play", playIcon},
+    {"loading", loadingIcon},
+    {"music_on", musicOnIcon},
+    {"music_off", musicOffIcon},
+    {"more_apps", moreAppsIcon},
+    {"badge_owned", badgeOwnedIcon},
+    {"check", checkIcon},
+    {"arrow_right", [](Painter& p) { arrow(p, 0); }},
+    {"arrow_down", [](Painter& p) { arrow(p, 90); }},
+    {"arrow_left", [](Painter& p) { arrow(p, 180); }},
+    {"arrow_up", [](Painter& p) { arrow(p, 270); }},
+    {"checkpoint", [](Painter& p) { arrow(p, 270); }},
+    {"next", nextIcon},
+    {"pedal", pedalIcon},
+    {"brake", brakeIcon},
+    {"steering_wheel", steeringWheel},
+    {"tilt", tiltIcon},
+    {"buttons", buttonsIcon},
+    {"drive", [](Painter& p) { gearLetterIcon(p, true); }},
+    {"reverse", [](Painter& p) { gearLetterIcon(p, false); }},
+    {"pause", pauseIcon},
+    {"camera", cameraIcon},
+    {"restart", restartIcon},
+    {"home", homeIcon},
+    {"close", closeIcon},
+    {"settings", gearIcon},
+    {"timer", timerIcon},
+    {"needle", needleIcon},
+    {"gauge", gaugeIcon},
+    {"fuel", fuelIcon},
+    {"circle", [](Painter& p) { p.fill(circle(kCentre, 0.48f), kWhite); }},
+    {"ring", [](Painter& p) { p.fill(ring(kCentre, 0.42f, 0.1f), kWhite); }},
+};
+
+/// Paints the icon called `name`; false when there is none.
+bool paintIcon(std::string_view name, Painter& p) {
+    for (const Icon& icon : kIcons)
+        if (icon.name == name) {
+            icon.paint(p);
+            return true;
+        }
+    return false;
 }
 
 bool hasSuffix(std::string_view s, std::string_view suffix) {
