@@ -1,5 +1,5 @@
 # Frame time of the desktop game at 1280×720 on software OpenGL with two threads.
-if(TARGET offroad_desktop)
+if(OFFROAD_BUILD_DESKTOP)
   add_executable(frame_bench ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp ${CMAKE_SOURCE_DIR}/tests/desktop/TestDriver.cpp)
   target_include_directories(frame_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/desktop)
   target_compile_definitions(frame_bench PRIVATE OFFROAD_DESKTOP_TEST_ASSETS="${CMAKE_SOURCE_DIR}/tests/desktop/assets")

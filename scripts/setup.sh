@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   libbullet-dev libsqlite3-dev nlohmann-json3-dev
-  libsdl2-dev libglew-dev libimgui-dev libopenal-dev libtinygltf-dev libstb-dev
+  libsdl2-dev libgl-dev libglew-dev libimgui-dev libopenal-dev libtinygltf-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
 )

@@ -1,5 +1,5 @@
 # The desktop game: unit tests of its parts, and window tests on a private X display.
-if(TARGET offroad_desktop)
+if(OFFROAD_BUILD_DESKTOP)
   set(desktop_test_dir ${CMAKE_CURRENT_LIST_DIR}/desktop)
 
   add_executable(desktop_unit_tests
@@ -18,7 +18,7 @@ if(TARGET offroad_desktop)
   target_link_libraries(desktop_unit_tests PRIVATE offroad_desktop offroad_app offroad_warnings nlohmann_json::nlohmann_json GTest::gtest_main)
   gtest_discover_tests(desktop_unit_tests)
 endif()
-if(TARGET offroad_desktop AND OFFROAD_WINDOW_TESTS)
+if(OFFROAD_BUILD_DESKTOP AND OFFROAD_WINDOW_TESTS)
   add_executable(desktop_window_tests
     ${desktop_test_dir}/TestDriver.cpp
     ${desktop_test_dir}/WindowTest.cpp

@@ -1,6 +1,6 @@
 # Whole levels in the real window: the first level driven to its finish by key presses, and a
 # first session from the main menu to a garage purchase by input events alone.
-if(TARGET offroad_desktop AND OFFROAD_WINDOW_TESTS)
+if(OFFROAD_BUILD_DESKTOP AND OFFROAD_WINDOW_TESTS)
   add_executable(desktop_finish_tests ${CMAKE_CURRENT_LIST_DIR}/desktop/LevelFinishTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktop/JourneyWindowTest.cpp)
   target_include_directories(desktop_finish_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/desktop)

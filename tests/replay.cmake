@@ -16,7 +16,7 @@ add_dependencies(replay_tests offroad-sim)
 gtest_discover_tests(replay_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 600)
 
 # The telemetry page in the real window after a run driven by keys.
-if(TARGET offroad_desktop AND OFFROAD_WINDOW_TESTS)
+if(OFFROAD_BUILD_DESKTOP AND OFFROAD_WINDOW_TESTS)
   add_executable(replay_window_tests ${CMAKE_CURRENT_LIST_DIR}/replay/TelemetryWindowTest.cpp)
   target_include_directories(replay_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/desktop)
   target_compile_definitions(replay_window_tests PRIVATE

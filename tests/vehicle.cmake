@@ -19,9 +19,7 @@ function(add_vehicle_game_test name)
   target_link_libraries(${name} PRIVATE offroad_app offroad_warnings GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
 endfunction()
-if(TARGET offroad_physics AND TARGET offroad_app)
-  add_vehicle_game_test(vehicle_drive_tests DrivingTest.cpp RandomDrivingTest.cpp)
-  # Counts every operator new of the binary, so it stands alone.
-  add_vehicle_game_test(vehicle_alloc_tests StepAllocationTest.cpp)
-  target_link_libraries(vehicle_alloc_tests PRIVATE offroad_counting_allocator)
-endif()
+add_vehicle_game_test(vehicle_drive_tests DrivingTest.cpp RandomDrivingTest.cpp)
+# Counts every operator new of the binary, so it stands alone.
+add_vehicle_game_test(vehicle_alloc_tests StepAllocationTest.cpp)
+target_link_libraries(vehicle_alloc_tests PRIVATE offroad_counting_allocator)
