@@ -24,6 +24,10 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
+    /// Remembers the scene or template file the node was read from ("prefabs/Terrain_L2.json").
+    void setSourceFile(std::shared_ptr<const std::string> file) { sourceFile_ = std::move(file); }
+    /// "FILE: PATH", or the path alone for a node made in code: where a message about its data points.
+    std::string sourceAndPath() const;
     /// Reported by the headless runner when it turns on or off (dialogs, panels).
     bool isDialog() const { return dialog_; }
     void setDialog(bool dialog) { dialog_ = dialog; }
@@ -103,6 +107,7 @@ private:
 
     Scene* scene_;
     std::string name_, tag_;
+    std::shared_ptr<const std::string> sourceFile_;  ///< shared by every node of one file
     bool activeSelf_ = true, activeInHierarchy_ = false, dialog_ = false, destroyed_ = false;
     bool reportedActive_ = false;  ///< dialog state last told to the observer
     SceneNode* parent_ = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/core/SceneBuilder.h"
 
+#include <map>
+
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/TextFile.h"
 #include "platform/Reflect.h"
@@ -80,6 +82,7 @@ public:
             PathScope s(*this, "name");
             if (n == j.end() || !n->is_string()) return failNull("a node name (string)");
             node = scene_.createDetached(n->get<std::string>());
+            node->setSourceFile(sharedFile());
         }
         if (!applyNodeKeys(*node, j)) return nullptr;
         return node;
@@ -310,6 +313,13 @@ public:
         return e;
     }
 
+    /// The current file's name, one copy for all its nodes.
+    std::shared_ptr<const std::string> sharedFile() {
+        std::shared_ptr<const std::string>& shared = files_[file_];
+        if (!shared) shared = std::make_shared<const std::string>(file_);
+        return shared;
+    }
+
     void setFile(const std::string& f) {
         file_ = f;
         path_.clear();
@@ -340,6 +350,7 @@ private:
     Scene& scene_;
     TemplateSource templates_;
     std::string file_, error_;
+    std::map<std::string, std::shared_ptr<const std::string>> files_;
     std::vector<std::string> path_;
     std::vector<Deferred> deferred_;
     SceneNode* owner_ = nullptr;

@@ -94,6 +94,8 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
     refreshActive(newParent->activeInHierarchy_);
 }
 
+std::string SceneNode::sourceAndPath() const { return sourceFile_ ? *sourceFile_ + ": " + path() : path(); }
+
 std::string SceneNode::path() const {
     if (!parent_) return "";
     return parent_->path() + "/" + name_;

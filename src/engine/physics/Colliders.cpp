@@ -75,7 +75,7 @@ std::string Collider::surfaceError() const {
 
 void Collider::onCreate() {
     if (std::string error = fieldError(); !error.empty())
-        logError(node().path(), ": ", typeInfo().name, "/", error, " (the collider is left out)");
+        logError(node().sourceAndPath(), ": ", typeInfo().name, "/", error, " (the collider is left out)");
 }
 
 void Collider::onEnable() {

@@ -34,5 +34,5 @@ std::string SurfaceTable::fieldError() const {
 void SurfaceTable::onCreate() {
     const std::string error = fieldError();
     usable_ = error.empty();
-    if (!usable_) logError(node().path(), ": SurfaceTable/", error, " (its terrains keep one surface)");
+    if (!usable_) logError(node().sourceAndPath(), ": SurfaceTable/", error, " (its terrains keep one surface)");
 }

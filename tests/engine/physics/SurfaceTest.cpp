@@ -83,8 +83,8 @@ TEST_F(SurfaceTest, ABadTableIsLoggedOnceAndTheTerrainKeepsItsOneSurface) {
     floor.replace(floor.find("\"grip\": 0.4"), 11, "\"grip\": -1 ");
     loadRig(onFlat(), floor);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "/Floor/Surfaces: SurfaceTable/surfaces[1].grip: expected a number from 0 to 2 (its "
-                            "terrains keep one surface)");
+    EXPECT_EQ(log.lines[0], "scenes/scene0.json: /Floor/Surfaces: SurfaceTable/surfaces[1].grip: expected a number "
+                            "from 0 to 2 (its terrains keep one surface)");
     steps(2);
     EXPECT_EQ(wheels[0]->contactSurface(), nullptr);
     const RigSpec s = onFlat();

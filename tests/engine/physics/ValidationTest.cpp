@@ -1,5 +1,5 @@
 // Bad physics data: the loader refuses wrong types in one line; values it cannot judge are
-// checked on creation, logged in one line naming node and field, and the thing is left out.
+// checked on creation, logged in one line naming file, node and field, and the thing is left out.
 #include "PhysicsFixture.h"
 
 #include "platform/Colliders.h"
@@ -26,8 +26,19 @@ TEST_P(BadColliderTest, IsLoggedOnceAndLeftOut) {
     load(sceneWith(GetParam().component));
     steps(60);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], GetParam().line);
+    EXPECT_EQ(log.lines[0], std::string("scenes/scene0.json: ") + GetParam().line);
     EXPECT_LT(node("Ball").position().y, -1);
+}
+
+// A terrain is usually a template of its own: the line names that file, not the scene using it.
+TEST_F(PhysicsTest, ABadMapInATemplateNamesTheTemplatesFile) {
+    LogCapture log;
+    assets.prefab("Hills", R"({"name": "Hills", "components": [
+        {"type": "HeightfieldTerrain", "resolution": 3, "surfaceMap": "AAAA"}]})");
+    load(R"({"nodes": [{"prefab": "Hills", "name": "Floor"}]})");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "prefabs/Hills.json: /Floor: HeightfieldTerrain/surfaceMap: expected 9 bytes for "
+                             "resolution × resolution (got 3) (the collider is left out)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
