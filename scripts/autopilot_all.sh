@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives every level with every roster vehicle headless (10 × 8 runs, in parallel) and prints a
 # table of the seconds from the objective's OK to the complete dialog; "fail" or "-" (timed out)
-# where a run did not finish.
+# where a run did not finish; then, per level, how much the fastest vehicle saves on the free jeep.
 #   [JOBS=6] scripts/autopilot_all.sh [BUILD_DIR] [SECONDS]   (JOBS: runs at once)
 set -euo pipefail
 build=${1:-build}
@@ -41,4 +41,15 @@ for l in $(seq 1 10); do
     echo
 done
 echo "runs not finished: $bad of 80"
+echo
+# Does the vehicle matter? Per level, the fastest and the slowest finisher against the free jeep
+# (V1): "saved" is the share of the jeep's time the fastest one saves.
+printf '%-8s%14s%8s%8s%14s\n' level fastest V1 saved slowest
+for l in $(seq 1 10); do
+    for v in $(seq 1 8); do echo "$v $(cat "$work/L$l-V$v.res")"; done |
+        awk -v level="Level$l" '$2 ~ /^[0-9.]+$/ {t[$1] = $2; if (!best || $2 < t[best]) best = $1; if (!worst || $2 > t[worst]) worst = $1}
+            END {if (!best || !(1 in t)) {printf "%-8s%14s\n", level, "-"; exit}
+                 printf "%-8s%8s %5.1f%8.1f%7.1f%%%8s %5.1f\n", level, "V" best, t[best], t[1],
+                        100 * (t[1] - t[best]) / t[1], "V" worst, t[worst]}'
+done
 [[ $bad -eq 0 ]]

@@ -15,6 +15,7 @@ import math
 import os
 import random
 import subprocess
+import sys
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
 ORIGIN_X = 700.0  # m: our courses lie east of the shared "GameTerrain" (300 m square at the origin)
@@ -930,6 +931,45 @@ FREE = [
 ]
 
 
+# ---------------------------------------------------------------- the docs' course table
+
+def course_table():
+    """The course table of docs/LEVELS.md, read from the tables above and the content they build."""
+    named = lambda surface: {"road": "tarmac", "shallowWater": "shallow water"}.get(surface, surface)
+    some = lambda k, one, many: "" if not k else f"a {one}" if k == 1 else f"{k} {many}"
+    lines = ["| level | theme | road: surface, width, grade | on the line | beside it | the fast or the safe line |",
+             "|---|---|---|---|---|---|"]
+    for n, cfg in LEVELS.items():
+        c = Course(cfg)
+        content = level_content(c, cfg, c.points)
+        count = lambda word: sum(1 for node in content if node["name"].startswith(word + " "))
+        road, verge, wild = (named(g) for g in cfg["ground"])
+        theme = cfg["title"].split(": ", 1)[1] + f": {road}, {verge} verge, {wild}"
+        if "snowline" in cfg:
+            theme += f", snow above {cfg['snowline']} m" + (
+                f" (on the road above {cfg['snow_road']} m)" if "snow_road" in cfg else "")
+        crests = [f"{g}°" for (_, _, _, g, _) in cfg.get("crests", [])]
+        grade = f"{cfg['grade']}°" + (f", {some(len(crests), 'crest', 'crests')} of {', '.join(crests)}" if crests else "")
+        on = [some(count("Log"), "log", "logs"), some(count("Rock"), "boulder", "boulders"),
+              some(count("Ledge"), "ledge", "ledges")]
+        on += [f"a lean of {d}°" for (*_, d) in cfg.get("cambers", [])]
+        on += [f"a passage {gap} m wide" for (*_, gap) in cfg.get("narrows", [])]
+        on += [f"a ford {depth} m deep" for (*_, depth) in cfg.get("fords", [])]
+        on += [f"{named(surface)} over {int((b - a) * 100)} % of leg {leg + 1}"
+               for (leg, a, b, surface) in cfg.get("patches", [])]
+        on += ["the railway crossing"] * ("crossing" in cfg)
+        on.append(some(len(cfg.get("bays", [])), "passenger stop", "passenger stops"))
+        on.append(some(len(cfg.get("changers", [])), "direction changer", "direction changers"))
+        on += ["the final bay, lift lowered"] * cfg.get("final_bay", False)
+        beside = [some(count("Barrel"), "barrel", "barrels")]
+        beside += [("water" if floor > 1 else "a chasm") + f" at the edge of leg {leg + 1}"
+                   for (leg, _, _, _, floor) in cfg.get("beside", [])]
+        split = "; ".join(f"leg {leg + 1}: straight on, or a lane {abs(bow)} m out to the "
+                          f"{'right' if bow > 0 else 'left'}" for (leg, _, _, bow) in cfg.get("bypasses", []))
+        lines.append(f"| {n} | {theme} | {road}, {cfg['width']} m, {grade} | {', '.join(filter(None, on)) or '–'} | "
+                     f"{', '.join(filter(None, beside))} | {split or '–'} |")
+    return "\n".join(lines)
+
 def main():
     write_roster()
     patch_level1()
@@ -940,4 +980,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--table"]:
+        print(course_table())
+    else:
+        main()
