@@ -10,7 +10,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/Runtime.h"
-#include "platform/SettingsStore.h"
+#include "engine/core/RuntimeStore.h"
 
 class ScriptUi;
 
@@ -29,7 +29,7 @@ public:
     ~Game();
 
     Runtime& runtime() { return *runtime_; }
-    SettingsStore& store() { return *store_; }
+    RuntimeStore& store() { return *store_; }
     AssetLibrary& assets() { return *assets_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -52,7 +52,7 @@ private:
     Game() = default;
     std::filesystem::path dataDir_;
     std::unique_ptr<AssetLibrary> assets_;
-    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<RuntimeStore> store_;
     std::unique_ptr<Runtime> runtime_;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::vector<std::shared_ptr<void>> services_;  ///< other owned services (adverts, …)

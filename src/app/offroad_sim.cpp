@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Runtime& rt = game->runtime();
-    SettingsStore& store = game->store();
+    RuntimeStore& store = game->store();
 
     storeLevelOfScene(store, o.scene);  // before the --set values, so a --set CurrentLevel wins
     for (const Setting& s : o.sets) s.isFloat ? store.setFloat(s.key, s.floatValue) : store.setInt(s.key, s.intValue);

@@ -16,6 +16,7 @@
 #include "desktop/SceneShaders.h"
 #include "desktop/ShadowMap.h"
 #include "desktop/TerrainCache.h"
+#include "engine/physics/PhysicsBodyAccess.h"
 #include "platform/Colliders.h"
 #include "platform/Feedback.h"
 #include "platform/PhysicsBody.h"
@@ -109,7 +110,7 @@ MeshData buildSkyDome() {
 /// The node's body while the world simulates it.
 const PhysicsBody* bodyOf(const SceneNode& node) {
     const PhysicsBody* b = node.getComponent<PhysicsBody>();
-    return b && b->enabled() && b->engineBody() ? b : nullptr;
+    return b && b->enabled() && PhysicsBodyAccess::record(*b) ? b : nullptr;
 }
 
 void setVec3(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }

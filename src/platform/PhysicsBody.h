@@ -9,6 +9,8 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+struct BodyRecord;  // the physics world's, never complete in game code
+
 struct BodyPose {
     Vec3 position{};
     Quat rotation{};
@@ -50,19 +52,8 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // Engine side.
-    /// The engine's body behind this component (null while it is not simulated).
-    void* engineBody() const { return engineBody_; }
-    void setEngineBody(void* body) { engineBody_ = body; }
-    /// Called by the world after each step with the node's new pose.
-    void recordPose(const BodyPose& pose) {
-        previousPose_ = currentPose_;
-        currentPose_ = pose;
-    }
-    /// Called when the body starts or is teleported: both poses become `pose`.
-    void resetPoses(const BodyPose& pose) { previousPose_ = currentPose_ = pose; }
-
 private:
-    void* engineBody_ = nullptr;
+    friend struct PhysicsBodyAccess;  // the physics world's side (engine/physics/PhysicsBodyAccess.h)
+    BodyRecord* engineBody_ = nullptr;
     BodyPose previousPose_, currentPose_;
 };

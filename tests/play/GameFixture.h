@@ -58,7 +58,7 @@ protected:
     }
     Scene& scene() { return *game_->runtime().scene(); }
     Runtime& runtime() { return game_->runtime(); }
-    SettingsStore& store() { return game_->store(); }
+    RuntimeStore& store() { return game_->store(); }
     LocalAdService& ads() { return *dynamic_cast<LocalAdService*>(runtime().services().ads); }
 
     void frames(int n, float dt = kFrame) {

@@ -1,12 +1,12 @@
 #pragma once
-// An in-memory SettingsStore for unit tests of the runtime (the game itself uses SQLite).
+// An in-memory store for unit tests of the runtime (the game itself uses SQLite).
 
 #include <map>
 #include <string>
 
-#include "platform/SettingsStore.h"
+#include "engine/core/RuntimeStore.h"
 
-class MemoryStore : public SettingsStore {
+class MemoryStore : public RuntimeStore {
 public:
     int getInt(std::string_view key, int def = 0) const override {
         auto it = values_.find(key);

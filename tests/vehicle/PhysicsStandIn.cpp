@@ -3,6 +3,8 @@
 // train can be checked on exact inputs. Driving tests use the real physics layer.
 #include "PhysicsStandIn.h"
 
+#include <unordered_map>
+
 #include "platform/HitchJoint.h"
 #include "platform/Math.h"
 #include "platform/PhysicsBody.h"
@@ -34,19 +36,23 @@ void PhysicsBody::reflect(TypeBuilder<PhysicsBody>& t) {
 OFFROAD_REFLECT(PhysicsBody)
 
 namespace {
-struct StandInBody {
-    Vec3 velocity;
-};
-StandInBody& state(const PhysicsBody& b) { return *static_cast<StandInBody*>(b.engineBody()); }
+/// Velocities of the enabled bodies: all the stand-in simulates.
+std::unordered_map<const PhysicsBody*, Vec3>& velocities() {
+    static std::unordered_map<const PhysicsBody*, Vec3> map;
+    return map;
+}
 }  // namespace
 
-void PhysicsBody::onEnable() { setEngineBody(new StandInBody{}); }
-void PhysicsBody::onDisable() {
-    delete &state(*this);
-    setEngineBody(nullptr);
+void PhysicsBody::onEnable() { velocities()[this] = {}; }
+void PhysicsBody::onDisable() { velocities().erase(this); }
+// Like the real world: a body that is not simulated has no velocity and ignores a new one.
+Vec3 PhysicsBody::velocity() const {
+    auto it = velocities().find(this);
+    return it == velocities().end() ? Vec3{} : it->second;
 }
-Vec3 PhysicsBody::velocity() const { return state(*this).velocity; }
-void PhysicsBody::setVelocity(Vec3 v) { state(*this).velocity = v; }
+void PhysicsBody::setVelocity(Vec3 v) {
+    if (auto it = velocities().find(this); it != velocities().end()) it->second = v;
+}
 Vec3 PhysicsBody::angularVelocity() const { return {}; }
 void PhysicsBody::setAngularVelocity(Vec3) {}
 void PhysicsBody::setCenterOfMass(Vec3 local) { centerOfMass = local; }

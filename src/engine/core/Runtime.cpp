@@ -9,7 +9,7 @@ namespace {
 constexpr double kFloatDeltaError = 1e-6;  ///< relative; float rounding of a delta is far below it
 }
 
-Runtime::Runtime(AssetLibrary& assets, SettingsStore& store) : assets_(assets), store_(store) {
+Runtime::Runtime(AssetLibrary& assets, RuntimeStore& store) : assets_(assets), store_(store) {
     services_.clock = &clock_;
     services_.store = &store_;
     services_.scenes = this;

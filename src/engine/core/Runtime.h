@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/AssetLibrary.h"
+#include "engine/core/RuntimeStore.h"
 #include "engine/core/Scheduler.h"
 #include "platform/AppHost.h"
 #include "platform/GameClock.h"
@@ -16,7 +17,6 @@
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 #include "platform/Services.h"
-#include "platform/SettingsStore.h"
 
 /// A subsystem that follows the scene and the physics steps (the physics world, the UI).
 class RuntimeSystem {
@@ -40,7 +40,7 @@ public:
     static constexpr float kMaxFrameDelta = 0.1f;  ///< s; a longer stall is not caught up
     static constexpr int kMaxStepsPerFrame = 8;
 
-    Runtime(AssetLibrary& assets, SettingsStore& store);
+    Runtime(AssetLibrary& assets, RuntimeStore& store);
     ~Runtime() override;
 
     /// Loads a scene at once (program start); empty string on success, else one line.
@@ -54,7 +54,7 @@ public:
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
     Services& services() { return services_; }
-    SettingsStore& store() { return store_; }
+    RuntimeStore& store() { return store_; }
     AssetLibrary& assets() { return assets_; }
     void addSystem(RuntimeSystem& system) { systems_.push_back(&system); }
     int lastFrameSteps() const { return lastFrameSteps_; }
@@ -88,7 +88,7 @@ private:
     void switchScene();
 
     AssetLibrary& assets_;
-    SettingsStore& store_;
+    RuntimeStore& store_;
     GameClock clock_;
     InputState input_;
     Random random_;

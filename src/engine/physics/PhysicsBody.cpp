@@ -1,6 +1,7 @@
 #include "platform/PhysicsBody.h"
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsBodyAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/Reflect.h"
 
@@ -18,7 +19,7 @@ OFFROAD_REFLECT(PhysicsBody)
 
 namespace {
 btRigidBody* rigidOf(const PhysicsBody& body) {
-    auto* record = static_cast<BodyRecord*>(body.engineBody());
+    auto* record = PhysicsBodyAccess::record(body);
     return record ? record->rigid.get() : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsBodyAccess.h"
 #include "engine/physics/RayRefine.h"
 #include "engine/physics/TerrainGrid.h"
 #include "engine/physics/WheelModel.h"
@@ -178,12 +179,12 @@ PhysicsScene::~PhysicsScene() {
     }
     for (auto& b : bodies_) {
         removeFromWorld(*b);
-        b->component->setEngineBody(nullptr);
+        PhysicsBodyAccess::setRecord(*b->component, nullptr);
     }
 }
 
 BodyRecord* PhysicsScene::recordOf(PhysicsBody* body) const {
-    auto* record = body ? static_cast<BodyRecord*>(body->engineBody()) : nullptr;
+    auto* record = body ? PhysicsBodyAccess::record(*body) : nullptr;
     // A record names its body back; anything else is a stale pointer.
     if (record && !OFFROAD_ASSERT(record->component == body)) return nullptr;
     return record;
@@ -202,7 +203,7 @@ BodyRecord* PhysicsScene::createBody(PhysicsBody& component) {
     record->rigid->setRestitution(0);
     record->mass = usableMass(component);
     record->kinematic = component.isKinematic;
-    component.setEngineBody(record.get());
+    PhysicsBodyAccess::setRecord(component, record.get());
     bodies_.push_back(std::move(record));
     return bodies_.back().get();
 }
@@ -229,7 +230,7 @@ void PhysicsScene::addBody(PhysicsBody& component) {
         rebuild(*old);
         refreshWheels(*old);
     }
-    component.resetPoses({body.nodePosition, body.nodeRotation});
+    PhysicsBodyAccess::resetPoses(component, {body.nodePosition, body.nodeRotation});
 }
 
 void PhysicsScene::removeBody(PhysicsBody& component) {
@@ -237,7 +238,7 @@ void PhysicsScene::removeBody(PhysicsBody& component) {
     if (!body) return;
     disconnectJointsOf(*body);
     removeFromWorld(*body);
-    component.setEngineBody(nullptr);
+    PhysicsBodyAccess::setRecord(component, nullptr);
     // Its colliders go to whatever owns their nodes now: parked while this body only sleeps.
     std::vector<ColliderRecord*> owned = body->colliders;
     std::vector<BodyRecord*> changed;
@@ -378,7 +379,7 @@ void PhysicsScene::teleport(PhysicsBody& component, bool dropVelocity) {
     body->goodTransform = t;
     body->goodVelocity = rb.getLinearVelocity();
     body->goodAngularVelocity = rb.getAngularVelocity();
-    component.resetPoses({body->nodePosition, body->nodeRotation});
+    PhysicsBodyAccess::resetPoses(component, {body->nodePosition, body->nodeRotation});
     wheel_model::updatePoses(*body);
 }
 
@@ -635,7 +636,7 @@ void PhysicsScene::followNodes() {
         if (!b->kinematic) {
             b->rigid->setInterpolationWorldTransform(t);
             b->rigid->activate();
-            b->component->resetPoses({p, q});
+            PhysicsBodyAccess::resetPoses(*b->component, {p, q});
         }
     }
     for (auto& c : colliders_) {
@@ -684,7 +685,7 @@ void PhysicsScene::writeBack() {
             b->nodePosition = node.position();
             b->nodeRotation = node.rotation();
         }
-        b->component->recordPose({b->nodePosition, b->nodeRotation});
+        PhysicsBodyAccess::recordPose(*b->component, {b->nodePosition, b->nodeRotation});
         if (!b->wheels.empty()) wheel_model::updatePoses(*b);
     }
 }

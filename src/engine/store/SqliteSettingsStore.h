@@ -23,14 +23,14 @@
 
 #include "engine/store/DirectoryLock.h"
 #include "engine/store/ProgressDatabase.h"
-#include "platform/SettingsStore.h"
+#include "engine/core/RuntimeStore.h"
 
 struct StoreOpenResult {
     bool ok = false;
     std::string message;  ///< one line for the player when !ok
 };
 
-class SqliteSettingsStore final : public SettingsStore {
+class SqliteSettingsStore final : public RuntimeStore {
 public:
     static constexpr const char* kFileName = "progress.db";
     static constexpr const char* kBackupName = "progress.db.bak";

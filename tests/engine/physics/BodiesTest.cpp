@@ -1,6 +1,7 @@
 // Rigid bodies on real Bullet: falling and resting, compound shapes and the centre of mass,
 // kinematic and frozen bodies, nodes moved by code, fields changed at run time, fast bodies.
 #include "PhysicsFixture.h"
+#include "engine/physics/PhysicsBodyAccess.h"
 
 #include "platform/Colliders.h"
 #include "platform/PhysicsBody.h"
@@ -124,7 +125,7 @@ TEST_F(PhysicsTest, DeactivatedBodyStopsAndResumesWhenActivatedAgain) {
     steps(10);
     node("Box").setActive(false);
     Vec3 held = node("Box").position();
-    EXPECT_EQ(get<PhysicsBody>("Box").engineBody(), nullptr);
+    EXPECT_EQ(PhysicsBodyAccess::record(get<PhysicsBody>("Box")), nullptr);
     steps(10);
     EXPECT_EQ(node("Box").position(), held);
     node("Box").setActive(true);
