@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 
 namespace fuzz {
 

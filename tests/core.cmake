@@ -4,6 +4,7 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/TimeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/SceneFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/MathTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine/core/LogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/AssertTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/core/ExampleTest.cpp
   ${CMAKE_SOURCE_DIR}/docs/examples/Spinner.cpp

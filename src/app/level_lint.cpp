@@ -15,7 +15,7 @@
 #include "app/GameSetup.h"
 #include "app/LintFlow.h"
 #include "app/LintRules.h"
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 #include "platform/Scene.h"
 #include "play/TouchControls.h"
 

@@ -9,10 +9,10 @@
 
 #include "app/GameSetup.h"
 #include "desktop/AudioDevice.h"
+#include "engine/core/LogSink.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/core/Runtime.h"
 #include "platform/Feedback.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneNode.h"
 #include "support/MemoryStore.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 #include "platform/Widgets.h"
 #include "play/GameplayScript.h"
 #include "play/ParTimes.h"

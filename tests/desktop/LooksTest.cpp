@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "DesktopFixture.h"
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 #include "platform/PhysicsQueries.h"
 #include "platform/UiCanvas.h"
 #include "platform/UiRect.h"

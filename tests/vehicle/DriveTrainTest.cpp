@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "VehicleLogicFixture.h"
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 #include "vehicle/TrailerController.h"
 
 namespace {

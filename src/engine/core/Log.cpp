@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/LogSink.h"
+
 namespace {
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -54,4 +56,17 @@ std::string escapeControl(std::string_view text) {
     return out;
 }
 const char* name(LogLevel level) { return levelName(level); }
+
+// The formats an output stream uses by default.
+namespace {
+template <class T> void appendFormatted(std::string& text, const char* format, T value) {
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    if (n > 0) text.append(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
+}
+}  // namespace
+Line& Line::operator<<(long long v) { appendFormatted(text_, "%lld", v); return *this; }
+Line& Line::operator<<(unsigned long long v) { appendFormatted(text_, "%llu", v); return *this; }
+Line& Line::operator<<(double v) { appendFormatted(text_, "%g", v); return *this; }
+Line& Line::operator<<(const void* p) { appendFormatted(text_, "%p", p); return *this; }
 }  // namespace logging

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LogSink.h"
 #include "platform/Assert.h"
 #include "platform/Handle.h"
-#include "platform/Log.h"
 
 namespace {
 struct Target : Tracked {};

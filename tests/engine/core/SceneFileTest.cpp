@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 #include "platform/Scene.h"
 
 TEST_F(RuntimeTest, FieldsRecordsAndReferencesComeFromJson) {

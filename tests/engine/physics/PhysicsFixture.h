@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LogSink.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "support/MemoryStore.h"
 #include "support/TempAssets.h"

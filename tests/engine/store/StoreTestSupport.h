@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 
 class TempDir {
 public:
