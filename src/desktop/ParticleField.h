@@ -5,6 +5,7 @@
 // speed and colour; smoke rises and spreads, thrown mud and water fall back to the ground.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -6,6 +6,7 @@
 // fixed pools, so a frame allocates nothing.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -3,8 +3,14 @@
 // Axes: x right, y up, +z forward. Euler angles are degrees, applied z, then x, then y,
 // so yaw (y) turns +z toward +x (a right turn) and positive pitch (x) tips the nose down.
 
-#include <algorithm>
-#include <cmath>
+// <cmath> and <algorithm> would cost every file that includes this about 50k lines; the
+// builtins below are what <cmath> calls for floats, so results are the same bit for bit.
+namespace math_detail {
+inline float sqrt(float v) { return __builtin_sqrtf(v); }
+inline float sin(float v) { return __builtin_sinf(v); }
+inline float cos(float v) { return __builtin_cosf(v); }
+inline bool isfinite(float v) { return __builtin_isfinite(v); }
+}  // namespace math_detail
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
@@ -16,7 +22,7 @@ struct Vec2 {
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr bool operator==(const Vec2&) const = default;
-    float length() const { return std::sqrt(x * x + y * y); }
+    float length() const { return math_detail::sqrt(x * x + y * y); }
 };
 
 struct Vec3 {
@@ -30,7 +36,7 @@ struct Vec3 {
     constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
     constexpr bool operator==(const Vec3&) const = default;
-    float length() const { return std::sqrt(x * x + y * y + z * z); }
+    float length() const { return math_detail::sqrt(x * x + y * y + z * z); }
     constexpr float lengthSquared() const { return x * x + y * y + z * z; }
     Vec3 normalized() const {
         float l = length();
@@ -49,7 +55,7 @@ constexpr Vec3 cross(Vec3 a, Vec3 b) {
 }
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-inline bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(Vec3 v) { return math_detail::isfinite(v.x) && math_detail::isfinite(v.y) && math_detail::isfinite(v.z); }
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -62,8 +68,8 @@ struct Quat {
     static constexpr Quat identity() { return {0, 0, 0, 1}; }
     static Quat axisAngle(Vec3 axis, float degrees) {
         Vec3 n = axis.normalized();
-        float h = degrees * kDegToRad * 0.5f, s = std::sin(h);
-        return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+        float h = degrees * kDegToRad * 0.5f, s = math_detail::sin(h);
+        return {n.x * s, n.y * s, n.z * s, math_detail::cos(h)};
     }
     /// Euler angles in degrees, applied z, then x, then y.
     static Quat euler(Vec3 degrees) {
@@ -87,18 +93,18 @@ struct Quat {
     }
     constexpr Quat conjugate() const { return {-x, -y, -z, w}; }
     Quat normalized() const {
-        float l = std::sqrt(x * x + y * y + z * z + w * w);
+        float l = math_detail::sqrt(x * x + y * y + z * z + w * w);
         return l > 1e-9f ? Quat{x / l, y / l, z / l, w / l} : identity();
     }
     constexpr bool operator==(const Quat&) const = default;
 };
 inline bool isFinite(Quat q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    return math_detail::isfinite(q.x) && math_detail::isfinite(q.y) && math_detail::isfinite(q.z) && math_detail::isfinite(q.w);
 }
 
 /// Smallest signed difference between two angles in degrees (−180 … 180).
 float deltaAngle(float currentDeg, float targetDeg);
 float lerpAngle(float aDeg, float bDeg, float t);
-constexpr float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+constexpr float clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
 /// a + (b − a) t with t held to 0 … 1 (std::lerp does not clamp, hence another name).
 constexpr float lerpClamped(float a, float b, float t) { return a + (b - a) * clamp01(t); }

@@ -1,5 +1,7 @@
 #include "platform/Math.h"
 
+#include <cmath>
+
 namespace {
 float wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);

@@ -1,6 +1,7 @@
 #include "platform/SceneNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Scene.h"
 
