@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/Log.h"
+#include "engine/core/LogSink.h"
 #include "platform/Widgets.h"
 #include "play/ParTimes.h"
 #include "vehicle/CarController.h"
