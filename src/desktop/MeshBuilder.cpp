@@ -1,5 +1,6 @@
 #include "desktop/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/ValueNoise.h"

@@ -109,16 +109,20 @@ template <class M> const FieldCodec& codecOf() {
     return codec;
 }
 
-template <class M> FieldTable::Field makeField(const char* name, auto accessor) {
-    return {name, &codecOf<M>(), [accessor](void* obj) -> void* { return &accessor(obj); }};
+/// A field `member` of objects of class `O`, which the engine hands over as `Base*`.
+template <class O, class Base, class M> FieldTable::Field memberField(const char* name, M O::*member) {
+    return {name, &codecOf<M>(),
+            [](const ErasedTarget& where, void* obj) -> void* {
+                return &(static_cast<O*>(static_cast<Base*>(obj))->*where.as<M O::*>());
+            },
+            ErasedTarget::of(member)};
 }
 
 template <class R> class RecordBuilder {
 public:
     explicit RecordBuilder(FieldTable& table) : table_(table) {}
     template <class M> RecordBuilder& field(const char* name, M R::*member) {
-        table_.fields.push_back(
-            makeField<M>(name, [member](void* obj) -> M& { return static_cast<R*>(obj)->*member; }));
+        table_.fields.push_back(memberField<R, R>(name, member));
         return *this;
     }
 
@@ -148,32 +152,39 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M> TypeBuilder& field(const char* name, M T::*member) {
-        info_.fields.fields.push_back(makeField<M>(name, [member](void* obj) -> M& {
-            return static_cast<T*>(static_cast<Component*>(obj))->*member;
-        }));
+        info_.fields.fields.push_back(memberField<T, Component>(name, member));
         return *this;
     }
     /// A static field set from scene files too (rare: shared flags).
     template <class M> TypeBuilder& staticField(const char* name, M* location) {
-        info_.fields.fields.push_back(makeField<M>(name, [location](void*) -> M& { return *location; }));
+        info_.fields.fields.push_back({name, &codecOf<M>(),
+                                       [](const ErasedTarget& where, void*) -> void* { return where.as<M*>(); },
+                                       ErasedTarget::of(location)});
         return *this;
     }
     template <class R> TypeBuilder& operation(const char* name, R (T::*fn)()) {
-        info_.operations[name] = {name, ArgKind::None,
-                                  [fn](Component& c, const OperationArg&) { (static_cast<T&>(c).*fn)(); }};
+        using Fn = R (T::*)();
+        info_.setOperation({name, ArgKind::None,
+                            [](const ErasedTarget& f, Component& c, const OperationArg&) {
+                                (static_cast<T&>(c).*f.as<Fn>())();
+                            },
+                            ErasedTarget::of(fn)});
         return *this;
     }
     template <class R, class A> TypeBuilder& operation(const char* name, R (T::*fn)(A)) {
-        info_.operations[name] = {name, argKindOf<A>(), [fn](Component& c, const OperationArg& a) {
-                                      (static_cast<T&>(c).*fn)(std::get<A>(a));
-                                  }};
+        using Fn = R (T::*)(A);
+        info_.setOperation({name, argKindOf<A>(),
+                            [](const ErasedTarget& f, Component& c, const OperationArg& a) {
+                                (static_cast<T&>(c).*f.as<Fn>())(std::get<A>(a));
+                            },
+                            ErasedTarget::of(fn)});
         return *this;
     }
     /// Copies a base class's fields and operations.
     template <class B> TypeBuilder& base() {
         const TypeInfo& b = typeInfoOf<B>();
         for (auto& f : b.fields.fields) info_.fields.fields.push_back(f);
-        for (auto& [k, v] : b.operations) info_.operations[k] = v;
+        for (auto& op : b.operations) info_.setOperation(op);
         return *this;
     }
 
@@ -185,7 +196,7 @@ template <class T> const TypeInfo& typeInfoOf() {
     static const TypeInfo info = [] {
         TypeInfo i;
         i.name = T::kTypeName;
-        if constexpr (!std::is_abstract_v<T>) i.create = [] { return std::make_unique<T>(); };
+        if constexpr (!std::is_abstract_v<T>) i.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         TypeBuilder<T> b(i);
         T::reflect(b);
         return i;

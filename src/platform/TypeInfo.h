@@ -4,11 +4,10 @@
 // Registering sources include platform/Reflect.h; the scene-file side (JSON) lives in the engine
 // (engine/core/FieldCodecs), behind the field table.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -21,15 +20,32 @@ struct FieldTable;
 using OperationArg = std::variant<std::monostate, float, int, bool>;
 enum class ArgKind { None, Float, Int, Bool };
 
+/// A member pointer (or any small trivially copyable value) kept as bytes beside the function
+/// that knows its type: the tables then need no std::function, which would cost every
+/// component's header the whole of <functional>.
+struct ErasedTarget {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+
+    template <class P> static ErasedTarget of(P value) {
+        static_assert(sizeof(P) <= sizeof(bytes) && std::is_trivially_copyable_v<P>);
+        ErasedTarget t;
+        __builtin_memcpy(t.bytes, &value, sizeof value);
+        return t;
+    }
+    template <class P> P as() const {
+        P value;
+        __builtin_memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+};
+
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    std::function<void(Component&, const OperationArg&)> call;
-};
+    void (*invoke)(const ErasedTarget& fn, Component&, const OperationArg&) = nullptr;
+    ErasedTarget fn;
 
-struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    void call(Component& c, const OperationArg& a) const { invoke(fn, c, a); }
 };
 
 /// What a field holds, so the engine's scene-file reader knows how to read and check it.
@@ -56,7 +72,10 @@ struct FieldTable {
     struct Field {
         std::string name;
         const FieldCodec* codec = nullptr;
-        std::function<void*(void* object)> locate;
+        void* (*find)(const ErasedTarget& where, void* object) = nullptr;
+        ErasedTarget where;  ///< the member pointer, or the address of a static field
+
+        void* locate(void* object) const { return find(where, object); }
     };
     std::vector<Field> fields;
     const Field* find(std::string_view name) const;
@@ -64,14 +83,13 @@ struct FieldTable {
 
 struct TypeInfo {
     std::string name;
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;  ///< null for an abstract class
     FieldTable fields;
-    std::unordered_map<std::string, OperationInfo, StringHash, std::equal_to<>> operations;
+    std::vector<OperationInfo> operations;
 
-    const OperationInfo* findOperation(std::string_view op) const {
-        auto it = operations.find(op);
-        return it == operations.end() ? nullptr : &it->second;
-    }
+    const OperationInfo* findOperation(std::string_view op) const;
+    /// Adds `op`, or replaces the one of its name (a class redefining its base's).
+    void setOperation(OperationInfo op);
 };
 
 /// Converts an argument to the kind an operation takes; false when it cannot.
@@ -85,7 +103,7 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    std::unordered_map<std::string, const TypeInfo*, StringHash, std::equal_to<>> types_;
+    ComponentRegistry() = default;  // the one instance; its index lives in engine/core/TypeInfo.cpp
 };
 
 template <class T> const TypeInfo& typeInfoOf();  // defined in platform/Reflect.h

@@ -1,6 +1,34 @@
 #include "platform/TypeInfo.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+namespace {
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, const TypeInfo*, StringHash, std::equal_to<>>& registeredTypes() {
+    static std::unordered_map<std::string, const TypeInfo*, StringHash, std::equal_to<>> types;
+    return types;
+}
+}  // namespace
+
+const OperationInfo* TypeInfo::findOperation(std::string_view op) const {
+    for (auto& o : operations)
+        if (o.name == op) return &o;
+    return nullptr;
+}
+
+void TypeInfo::setOperation(OperationInfo op) {
+    for (auto& o : operations)
+        if (o.name == op.name) {
+            o = std::move(op);
+            return;
+        }
+    operations.push_back(std::move(op));
+}
 
 const FieldTable::Field* FieldTable::find(std::string_view name) const {
     for (auto& f : fields)
@@ -30,16 +58,16 @@ ComponentRegistry& ComponentRegistry::instance() {
     return registry;
 }
 
-void ComponentRegistry::add(const TypeInfo& info) { types_[info.name] = &info; }
+void ComponentRegistry::add(const TypeInfo& info) { registeredTypes()[info.name] = &info; }
 
 const TypeInfo* ComponentRegistry::find(std::string_view name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : it->second;
+    auto it = registeredTypes().find(name);
+    return it == registeredTypes().end() ? nullptr : it->second;
 }
 
 std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : types_) out.push_back(k);
+    for (auto& [k, v] : registeredTypes()) out.push_back(k);
     std::sort(out.begin(), out.end());
     return out;
 }
