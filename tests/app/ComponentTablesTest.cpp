@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "app/GameSetup.h"
@@ -20,7 +18,7 @@ TEST(ComponentTables, EveryComponentClassTheGameDefinesIsRegisteredOnceAGameExis
     auto game = Game::create(options, error);
     ASSERT_TRUE(game) << error;
 
-    const std::regex reflected(R"(^OFFROAD_REFLECT\((\w+)\))");
+    const std::string reflected = "OFFROAD_REFLECT(";
     int classes = 0;
     for (auto& entry : std::filesystem::recursive_directory_iterator(OFFROAD_SOURCE_DIR "/src")) {
         const std::filesystem::path& file = entry.path();
@@ -28,11 +26,12 @@ TEST(ComponentTables, EveryComponentClassTheGameDefinesIsRegisteredOnceAGameExis
         if (file.extension() != ".cpp" || file.parent_path().filename() == "desktop") continue;
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) {
-            std::smatch m;
-            if (!std::regex_search(line, m, reflected)) continue;
+            // A line "OFFROAD_REFLECT(Name)" (no std::regex: GCC 12 warns inside it under the sanitizers).
+            if (line.rfind(reflected, 0) != 0 || line.back() != ')') continue;
+            const std::string name = line.substr(reflected.size(), line.size() - reflected.size() - 1);
             ++classes;
-            EXPECT_NE(ComponentRegistry::instance().find(m[1].str()), nullptr)
-                << m[1] << " (" << file.filename().string() << ") is in no table of components";
+            EXPECT_NE(ComponentRegistry::instance().find(name), nullptr)
+                << name << " (" << file.filename().string() << ") is in no table of components";
         }
     }
     EXPECT_GT(classes, 0) << "no component classes found under " OFFROAD_SOURCE_DIR "/src";
