@@ -83,7 +83,7 @@ for n in $(seq 1 8); do
   steps=()
   for _ in $(seq 2 "$n"); do steps+=(click 1093 620); done
   capture BusSelection "$work/vehicle.png" $((5 + n)) "${steps[@]}"
-  convert "$work/vehicle.png" -crop 860x330+155+120 +repage -resize 75% -dither FloydSteinberg -colors 256 "PNG8:$out/garage_vehicle$n.png"
+  convert "$work/vehicle.png" -crop 860x365+155+85 +repage -resize 75% -dither FloydSteinberg -colors 256 "PNG8:$out/garage_vehicle$n.png"
 done
 
 # A close look: the 4X4 Jeep on Level 6's mud road, flinging clods and sliding into a turn.
