@@ -41,7 +41,6 @@ Change changeBetween(const Screenshot& a, const Screenshot& b, Region within) {
         }
     return c;
 }
-Change changeBetween(const Screenshot& a, const Screenshot& b) { return changeBetween(a, b, {0, 0, a.width, a.height}); }
 
 class LooksTest : public DesktopTest {
 protected:
@@ -93,7 +92,9 @@ TEST_P(LevelLooks, TheFirstFrameHasSkyGroundVehicleAndHudInTheirPlaces) {
     for (const char* part : {"Model", "WheelModels"})
         if (SceneNode* n = vehicle->findChild(part)) n->setActive(false);
     Screenshot hidden = shoot();
-    Change change = changeBetween(shot, hidden);
+    // Above the bottom strip, where the key hint fades on the real clock: a slow start can see
+    // it in one picture and not in the other.
+    Change change = changeBetween(shot, hidden, {0, 0, w, h * 92 / 100});
     EXPECT_GT(change.pixels, w * h / 400) << "the vehicle is drawn";
     EXPECT_GE(change.box.x0, w / 4);
     EXPECT_LE(change.box.x1, w * 3 / 4);
