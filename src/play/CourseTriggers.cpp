@@ -1,6 +1,7 @@
 #include "play/CourseTriggers.h"
 
 #include "frontend/ProgressKeys.h"
+#include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/PhysicsBody.h"
 #include "platform/Reflect.h"
@@ -50,6 +51,13 @@ OFFROAD_REFLECT(ColliderForGameOver)
 
 void ColliderForGameOver::onTriggerEnter(SceneNode& other) {
     if (other.compareTag("Ground")) failRun(*this, FailCause::RolledOver);
+}
+
+void ColliderForGameOver::onPhysicsStep() {
+    // On its side the roof never meets the ground, and the run would neither fail nor finish.
+    const bool onSide = node().up().y < kSideUp;
+    onSideFor_ = onSide ? onSideFor_ + services().clock->fixedDeltaTime() : 0.0f;
+    if (onSideFor_ >= kSideSeconds) failRun(*this, FailCause::RolledOver);
 }
 
 void ColliderHandler::reflect(TypeBuilder<ColliderHandler>& t) { t.field("cause", &ColliderHandler::cause); }

@@ -200,6 +200,13 @@ TEST_F(LevelRun, TheFailDialogSaysWhy) {
              teleport(body, body.position() + Vec3{0, 1.5f, 0});
          },
          "The vehicle rolled over"},
+        {"Level1",
+         [&] {  // on its side, where the roof sensor never meets the ground
+             SceneNode& body = car().node();
+             body.setRotation(Quat::axisAngle(body.forward(), 90) * body.rotation());
+             teleport(body, body.position() + Vec3{0, 1.0f, 0});
+         },
+         "The vehicle rolled over"},
         {"Level2", [&] { driveInto("/Water 1"); }, "The vehicle went into the water"},
         {"Level1", [&] { driveInto("/Fall Zone"); }, "The vehicle fell off the course"},
     };
