@@ -1,12 +1,13 @@
 // offroad-vehicle-stats: measures every garage vehicle headless on real physics and prints a
 // Markdown table, or with --json an array of one object per vehicle in garage order. Usage:
-//   offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] [--assets DIR] [--help]
+//   offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] [--assets DIR]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/VehicleStats.h"
 #include "platform/Log.h"
 #include "platform/PhysicsBody.h"
@@ -24,50 +25,38 @@ struct Options {
     float seconds = 90;      ///< s of the flat-out run
     float resolution = 0.5f; ///< degrees, of the slope searches
     bool json = false;
-    bool help = false;
     std::string only;        ///< one prefab, or all
     std::string assets;
 };
 
-/// A positive number, or false.
-bool positive(const std::string& text, float& out) {
+/// A positive number, or what is wrong with it.
+std::string positive(const char* text, float& out) {
     char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' && out > 0;
+    out = std::strtof(text, &end);
+    return end != text && *end == '\0' && out > 0 ? "" : "needs a number above 0";
 }
 
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--json") {
-            o.json = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            continue;
-        }
-        if (arg != "--seconds" && arg != "--resolution" && arg != "--vehicle" && arg != "--assets") {
-            std::fprintf(stderr, "offroad-vehicle-stats: unknown option '%s'\n", arg.c_str());
-            return false;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "offroad-vehicle-stats: option '%s' needs a value\n", arg.c_str());
-            return false;
-        }
-        std::string value = argv[++i];
-        bool ok = true;
-        if (arg == "--seconds") ok = positive(value, o.seconds);
-        else if (arg == "--resolution") ok = positive(value, o.resolution);
-        else if (arg == "--vehicle") o.only = value;
-        else o.assets = value;
-        if (!ok) {
-            std::fprintf(stderr, "offroad-vehicle-stats: bad option '%s %s'\n", arg.c_str(), value.c_str());
-            return false;
-        }
-    }
-    return true;
-}
+const CommandTable<Options> kOptions = {
+    {"--json", nullptr, "a JSON array of one object per vehicle, in garage order",
+     [](Options& o, const char*) -> std::string {
+         o.json = true;
+         return "";
+     }},
+    {"--seconds", "S", "length of the flat-out run (default 90)",
+     [](Options& o, const char* v) { return positive(v, o.seconds); }},
+    {"--resolution", "DEG", "step of the slope searches (default 0.5)",
+     [](Options& o, const char* v) { return positive(v, o.resolution); }},
+    {"--vehicle", "PREFAB", "measure this prefab only",
+     [](Options& o, const char* v) -> std::string {
+         o.only = v;
+         return *v ? "" : "needs a prefab name";
+     }},
+    {"--assets", "DIR", "another assets folder",
+     [](Options& o, const char* v) -> std::string {
+         o.assets = v;
+         return *v ? "" : "needs a folder";
+     }},
+};
 
 /// Rounded for the table; −1 (not reached) becomes null.
 Json figure(float value, double step) {
@@ -126,14 +115,13 @@ void printRow(int number, const Json& r) {
 
 int main(int argc, char** argv) {
     Options o;
-    const char* usage = "usage: offroad-vehicle-stats [--json] [--seconds S] [--resolution DEG] [--vehicle PREFAB] "
-                        "[--assets DIR] [--help]\n";
-    if (!parse(argc, argv, o)) {
-        std::fputs(usage, stderr);
+    bool help = false;
+    if (std::string problem = parseCommandLine(argc, argv, kOptions, o, help); !problem.empty()) {
+        std::fprintf(stderr, "offroad-vehicle-stats: %s (--help lists every option)\n", problem.c_str());
         return 2;
     }
-    if (o.help) {
-        std::fputs(usage, stdout);
+    if (help) {
+        std::printf("usage: offroad-vehicle-stats [options]\n%s", optionList(kOptions).c_str());
         return 0;
     }
     // The proving ground has no on-screen controls; their missing references are no news here.
